@@ -1,0 +1,55 @@
+#include "console/console.h"
+
+namespace glix {
+
+Console::Console(Host& host)
+    : host_(host),
+      sound_(host),
+      screen_(&sound_, &keyboard_),
+      joystick_(host.stick()),
+      timing_(host) {
+  host_.connect(screen_, keyboard_);
+}
+
+KeyString Console::readKey() {
+  host_.pollInput();
+  const bool idleRun =
+      activity_ == activityAtEmptyPoll_ && screen_.revision() == revisionAtEmptyPoll_;
+  if (!keyboard_.hasKey() && idleRun) {
+    host_.waitUntil(host_.now() + kIdlePollNs, true);
+    host_.pollInput();
+  }
+  const KeyString key = keyboard_.readKey();
+  if (key.empty()) {
+    activityAtEmptyPoll_ = activity_;
+    revisionAtEmptyPoll_ = screen_.revision();
+  } else {
+    activityAtEmptyPoll_ = UINT64_MAX;
+  }
+  return key;
+}
+
+int Console::readStick(int index) {
+  noteActivity();
+  return joystick_.readStick(index);
+}
+
+void Console::playTone(float frequency, float lengthClockTicks) {
+  noteActivity();
+  sound_.playTone(frequency, lengthClockTicks);
+}
+
+void Console::waitCounts(float n) {
+  noteActivity();
+  timing_.waitCounts(n);
+}
+
+void Console::endProgram() { sound_.waitUntilIdle(); }
+
+void Console::failWith(int code, int location) {
+  failing_ = true;
+  screen_.showError(code, location);
+  endProgram();
+}
+
+}  // namespace glix

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/host.h"
+#include "console/input.h"
+#include "console/joystick.h"
+#include "console/random.h"
+#include "console/sound.h"
+#include "console/text_screen.h"
+#include "console/timing.h"
+
+namespace glix {
+
+// The console services the game runs on, bound to one host.
+class Console {
+ public:
+  // An empty poll that follows another empty poll, with nothing else in between, waits this
+  // long for a keystroke, so that a prompt loop does not spin a core.
+  static constexpr TimeNs kIdlePollNs = 10 * kNsPerMs;
+
+  explicit Console(Host& host);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Host& host() { return host_; }
+
+  // The oldest waiting keystroke or the empty string; never waits for a key that is not
+  // there beyond the short idle pause of a run of empty polls.
+  KeyString readKey();
+  int readStick(int index);
+  void playTone(float frequency, float lengthClockTicks);
+  float random(float x) { return random_.random(x); }
+  void waitCounts(float n);
+  // Waits until the tone queue has played out; the program then ends.
+  void endProgram();
+  // Shows a run-time error the way the console does, then ends as endProgram does.
+  void failWith(int code, int location);
+  // True from the moment a run-time error is being shown.
+  bool failing() const { return failing_; }
+
+  TextScreen& screen() { return screen_; }
+  Keyboard& keyboard() { return keyboard_; }
+  SoundQueue& sound() { return sound_; }
+  Timing& timing() { return timing_; }
+  Random& randomGenerator() { return random_; }
+
+ private:
+  void noteActivity() { ++activity_; }
+
+  Host& host_;
+  Keyboard keyboard_;
+  SoundQueue sound_;
+  TextScreen screen_;
+  Joystick joystick_;
+  Random random_;
+  Timing timing_;
+  // What has happened since the last empty poll: other console calls and screen changes.
+  bool failing_ = false;
+  std::uint64_t activity_ = 0;
+  std::uint64_t activityAtEmptyPoll_ = UINT64_MAX;
+  std::uint64_t revisionAtEmptyPoll_ = UINT64_MAX;
+};
+
+}  // namespace glix

@@ -1,0 +1,101 @@
+#include "console/sound.h"
+
+#include <cmath>
+
+#include "console/console_error.h"
+#include "console/conversions.h"
+
+namespace glix {
+
+namespace {
+constexpr float kMaxLengthClockTicks = 67108864.0f;
+constexpr int kMinFrequency = 37;
+}  // namespace
+
+SoundQueue::SoundQueue(Host& host) : host_(host) {}
+
+std::int64_t SoundQueue::currentTick() const { return nsToWholeFastTicks(host_.now() - originNs_); }
+
+void SoundQueue::catchUp() {
+  const std::int64_t now = currentTick();
+  while (count_ > 0 && at(0).endTick() <= now) {
+    head_ = (head_ + 1) % kSlots;
+    --count_;
+  }
+}
+
+void SoundQueue::playTone(float frequency, float lengthClockTicks) {
+  host_.toneRequested(frequency, lengthClockTicks);
+  if (!(lengthClockTicks >= 0.0f && lengthClockTicks <= kMaxLengthClockTicks)) {
+    raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+  }
+  const int hz = roundToInteger(frequency);
+  if (hz < kMinFrequency) raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+  if (lengthClockTicks == 0.0f) {
+    stop();
+    return;
+  }
+  const auto divisor = static_cast<std::uint16_t>(kTimerHz / hz);
+  const double fastTicks = roundHalfEven(static_cast<double>(lengthClockTicks) *
+                                         static_cast<double>(kFastTicksPerClockTick));
+  const auto length = static_cast<std::uint32_t>(fastTicks < 1.0 ? 1.0 : fastTicks);
+  enqueue(divisor, length);
+}
+
+void SoundQueue::enqueue(std::uint16_t divisor, std::uint32_t lengthFastTicks) {
+  catchUp();
+  while (waitingCount() >= kMaxWaiting) {
+    // The wait ends when the sounding tone ends and the next waiting one starts.
+    const std::size_t firstWaiting = static_cast<std::size_t>(count_ - kMaxWaiting);
+    sleepUntil(tickTime(at(firstWaiting).startTick));
+    catchUp();
+  }
+  std::int64_t start = 0;
+  if (count_ == 0) {
+    // Playback starts now; its first fast tick starts the first tone.
+    originNs_ = host_.now();
+    start = 1;
+  } else {
+    start = at(count_ - 1).endTick();
+  }
+  slots_[(head_ + count_) % kSlots] = Entry{divisor, lengthFastTicks, start};
+  ++count_;
+  host_.audio().play(ScheduledTone{divisor, lengthFastTicks, tickTime(start)});
+}
+
+void SoundQueue::stop() {
+  count_ = 0;
+  host_.audio().stopAll(host_.now());
+}
+
+void SoundQueue::waitUntilIdle() {
+  catchUp();
+  while (count_ > 0) {
+    sleepUntil(tickTime(at(count_ - 1).endTick()));
+    catchUp();
+  }
+}
+
+int SoundQueue::waitingCount() {
+  catchUp();
+  const std::int64_t now = currentTick();
+  int waiting = 0;
+  for (std::size_t i = count_; i > 0 && at(i - 1).startTick > now; --i) ++waiting;
+  return waiting;
+}
+
+bool SoundQueue::playing() {
+  catchUp();
+  return count_ > 0;
+}
+
+std::uint16_t SoundQueue::soundingDivisor() {
+  catchUp();
+  return count_ > 0 && at(0).startTick <= currentTick() ? at(0).divisor : 0;
+}
+
+void SoundQueue::sleepUntil(TimeNs deadline) {
+  while (host_.now() < deadline) host_.waitUntil(deadline, false);
+}
+
+}  // namespace glix

@@ -1,0 +1,25 @@
+# Debian packages GLIX needs, and a helper that installs the missing ones.
+# Sourced by the play and test scripts.
+
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config"
+GLIX_TEST_PACKAGES="libgtest-dev libbenchmark-dev tmux"
+
+# ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one
+# apt-get line that is needed and fails.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing ${missing[*]} ..." >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2 && apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  else
+    echo "GLIX needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+}

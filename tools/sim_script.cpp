@@ -1,0 +1,164 @@
+#include "tools/sim_script.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "game/state.h"
+
+namespace glix::sim {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyPress key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"space", {KeyKind::character, ' '}},
+    {"enter", {KeyKind::character, 13}},
+    {"esc", {KeyKind::character, 27}},
+    {"backspace", {KeyKind::character, 8}},
+    {"tab", {KeyKind::character, 9}},
+    {"up", {KeyKind::extended, scan::up}},
+    {"down", {KeyKind::extended, scan::down}},
+    {"left", {KeyKind::extended, scan::left}},
+    {"right", {KeyKind::extended, scan::right}},
+    {"kp2", {KeyKind::keypad, '2'}},
+    {"kp4", {KeyKind::keypad, '4'}},
+    {"kp6", {KeyKind::keypad, '6'}},
+    {"kp8", {KeyKind::keypad, '8'}},
+};
+
+// What Shift makes of the digit keys on a US keyboard.
+constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::size_t end = at;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    if (end > at) out.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return out;
+}
+
+template <typename Number>
+std::optional<Number> number(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) {
+    text.remove_suffix(1);
+  }
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+std::variant<Command, std::string> parseLine(std::string_view line) {
+  const std::vector<std::string_view> parts = words(line);
+  const std::string_view verb = parts[0];
+  const std::size_t args = parts.size() - 1;
+  auto noArguments = [&](Command command) -> std::variant<Command, std::string> {
+    if (args != 0) return std::string(verb) + " takes no arguments";
+    return command;
+  };
+  if (verb == "key") {
+    if (args == 0) return std::string("key needs at least one key name");
+    TypeKeys typed;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      const std::optional<KeyPress> key = keyByName(parts[i]);
+      if (!key) return "unknown key '" + std::string(parts[i]) + "'";
+      typed.keys.push_back(*key);
+    }
+    return typed;
+  }
+  if (verb == "run") {
+    const auto ms = args == 1 ? number<double>(parts[1]) : std::nullopt;
+    if (!ms || *ms < 0) return std::string("run needs a number of milliseconds");
+    return RunFor{*ms};
+  }
+  if (verb == "ticks") {
+    const auto moves = args == 1 ? number<long>(parts[1]) : std::nullopt;
+    if (!moves || *moves < 0) return std::string("ticks needs a number of moves");
+    return RunTicks{*moves};
+  }
+  if (verb == "until") {
+    const std::string_view text = trimmed(line.substr(line.find("until") + 5));
+    if (text.empty()) return std::string("until needs a text to wait for");
+    return RunUntil{std::string(text)};
+  }
+  if (verb == "stick") {
+    if (args == 1 && parts[1] == "none") return SetStick{std::nullopt};
+    const auto x = args == 2 ? number<int>(parts[1]) : std::nullopt;
+    const auto y = args == 2 ? number<int>(parts[2]) : std::nullopt;
+    if (!x || !y || *x < 0 || *x > 255 || *y < 0 || *y > 255) {
+      return std::string("stick needs two axis counts from 0 to 255, or none");
+    }
+    return SetStick{std::make_pair(*x, *y)};
+  }
+  if (verb == "set") {
+    if (args != 2) return std::string("set needs a field and a value");
+    if (findNumericField(parts[1]) == nullptr) {
+      return "unknown field '" + std::string(parts[1]) + "'";
+    }
+    const auto value = number<float>(parts[2]);
+    if (!value) return "bad value '" + std::string(parts[2]) + "'";
+    return SetField{std::string(parts[1]), *value};
+  }
+  if (verb == "screen") return noArguments(PrintScreen{});
+  if (verb == "attrs") return noArguments(PrintAttrs{});
+  if (verb == "state") return noArguments(PrintState{});
+  if (verb == "tones") return noArguments(PrintTones{});
+  if (verb == "time") return noArguments(PrintTime{});
+  return "unknown command '" + std::string(verb) + "'";
+}
+
+}  // namespace
+
+std::optional<KeyPress> keyByName(std::string_view name) {
+  bool shift = false;
+  if (name.starts_with("shift+")) {
+    shift = true;
+    name.remove_prefix(6);
+  }
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+    return KeyPress{KeyKind::letter, static_cast<std::uint8_t>(name[0]), shift};
+  }
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+    const char code = shift ? kShiftedDigits[static_cast<std::size_t>(name[0] - '0')] : name[0];
+    return KeyPress{KeyKind::character, static_cast<std::uint8_t>(code)};
+  }
+  if (shift) return std::nullopt;  // Shift goes only before a letter or a digit
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name == name) return named.key;
+  }
+  return std::nullopt;
+}
+
+std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
+  std::vector<ScriptLine> lines;
+  int number = 0;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = trimmed(text.substr(at, end - at));
+    ++number;
+    at = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    auto parsed = parseLine(line);
+    if (auto* message = std::get_if<std::string>(&parsed)) return ScriptError{number, *message};
+    lines.push_back(ScriptLine{number, std::get<Command>(std::move(parsed))});
+  }
+  return lines;
+}
+
+}  // namespace glix::sim

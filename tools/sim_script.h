@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/input.h"
+
+namespace glix::sim {
+
+// One command of a simulator script.
+struct TypeKeys { std::vector<KeyPress> keys; };
+struct RunFor { double milliseconds; };
+struct RunTicks { long moves; };
+struct RunUntil { std::string text; };
+struct SetStick { std::optional<std::pair<int, int>> axes; };
+struct SetField { std::string field; float value; };
+struct PrintScreen {};
+struct PrintAttrs {};
+struct PrintState {};
+struct PrintTones {};
+struct PrintTime {};
+
+using Command = std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField,
+                             PrintScreen, PrintAttrs, PrintState, PrintTones, PrintTime>;
+
+struct ScriptLine {
+  int number;
+  Command command;
+};
+
+// A script that could not be read: which line and why.
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Reads a whole script; comments and blank lines are dropped.
+std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text);
+
+// The keystroke of a key name such as "q", "shift+q", "kp8" or "enter".
+std::optional<KeyPress> keyByName(std::string_view name);
+
+}  // namespace glix::sim

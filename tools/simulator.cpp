@@ -1,0 +1,240 @@
+#include "tools/simulator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "game/flow.h"
+
+namespace glix::sim {
+
+namespace {
+
+// How long `until` and `ticks` wait for what they expect before giving up.
+constexpr TimeNs kGiveUpNs = 600LL * 1000 * kNsPerMs;
+
+// Whole numbers without a decimal point, others in the shortest exact form.
+std::string plainNumber(double value) {
+  char text[64];
+  std::to_chars_result result{};
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 0);
+  } else {
+    result = std::to_chars(text, text + sizeof text, value);
+  }
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string screenRowText(const TextScreen& screen, int row) {
+  std::string line;
+  for (int column = 0; column < screen.width(); ++column) {
+    appendGlyphUtf8(line, screen.cell(column, row).character);
+  }
+  return line;
+}
+
+std::string screenText(const TextScreen& screen) {
+  std::string text;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    text += screenRowText(screen, row);
+    text += '\n';
+  }
+  return text;
+}
+
+Simulator::Simulator(std::vector<ScriptLine> script, std::ostream& out, TimeNs waitCountNs)
+    : script_(std::move(script)), out_(out), waitCountNs_(waitCountNs) {}
+
+int Simulator::run() {
+  Console console(*this);
+  console.timing().setWaitCountNs(waitCountNs_);
+  Game game(console, this);
+  game_ = &game;
+  programRunning_ = true;
+  ProgramOutcome outcome;
+  try {
+    outcome = runProgram(game);
+  } catch (const ScriptDone&) {
+    out_.flush();
+    return 0;
+  } catch (const ScriptFailed& failed) {
+    out_.flush();
+    return failed.status;
+  }
+  programRunning_ = false;
+  if (outcome.failed) {
+    out_ << TextScreen::errorText(outcome.errorCode, outcome.errorLocation) << "\n";
+    out_.flush();
+    return 3;
+  }
+  out_ << "ended\n";
+  try {
+    finishAfterEnd();
+  } catch (const ScriptFailed& failed) {
+    out_.flush();
+    return failed.status;
+  }
+  out_.flush();
+  return 0;
+}
+
+void Simulator::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  checkpoint(false);
+  while (now() < deadline) {
+    deliverDueKeys();
+    if (wakeOnKey && keyboard()->hasKey()) return;
+    TimeNs next = deadline;
+    if (waiting_ == Waiting::time) next = std::min(next, std::max(targetTime_, now()));
+    if (waiting_ == Waiting::text || waiting_ == Waiting::moves) next = std::min(next, timeoutAt_);
+    advanceTo(next);
+    checkpoint(false);
+  }
+}
+
+void Simulator::pollInput() {
+  HeadlessHost::pollInput();
+  checkpoint(false);
+}
+
+void Simulator::tickStarting() { checkpoint(true); }
+
+void Simulator::toneRequested(float frequency, float lengthClockTicks) {
+  tones_.push_back(ToneRequest{frequency, lengthClockTicks});
+}
+
+bool Simulator::satisfied(bool atTickStart) {
+  switch (waiting_) {
+    case Waiting::nothing: return true;
+    case Waiting::time: return now() >= targetTime_;
+    case Waiting::moves: return atTickStart && moves_ >= targetMoves_;
+    case Waiting::text: return screenShows(targetText_);
+  }
+  return true;
+}
+
+void Simulator::checkpoint(bool atTickStart) {
+  // While a run-time error ends the program, the script waits for it.
+  if (game_ == nullptr || game_->console.failing()) return;
+  for (;;) {
+    if (!satisfied(atTickStart)) {
+      if ((waiting_ == Waiting::text || waiting_ == Waiting::moves) && now() >= timeoutAt_) {
+        out_ << "glix-sim: line " << waitingLine_ << ": "
+             << (waiting_ == Waiting::text ? "the screen did not show \"" + targetText_ + "\""
+                                           : std::string("the worm did not make its moves"))
+             << " within 600 s\n";
+        throw ScriptFailed{1};
+      }
+      return;
+    }
+    waiting_ = Waiting::nothing;
+    if (next_ == script_.size()) throw ScriptDone{};
+    const ScriptLine& line = script_[next_++];
+    waitingLine_ = line.number;
+    execute(line.command);
+  }
+}
+
+void Simulator::execute(const Command& command) {
+  if (const auto* typed = std::get_if<TypeKeys>(&command)) {
+    for (const KeyPress& key : typed->keys) keyboard()->press(key);
+  } else if (const auto* runFor = std::get_if<RunFor>(&command)) {
+    waiting_ = Waiting::time;
+    targetTime_ = now() + static_cast<TimeNs>(std::llround(runFor->milliseconds * kNsPerMs));
+  } else if (const auto* ticks = std::get_if<RunTicks>(&command)) {
+    waiting_ = Waiting::moves;
+    targetMoves_ = moves_ + ticks->moves;
+    timeoutAt_ = now() + kGiveUpNs;
+  } else if (const auto* until = std::get_if<RunUntil>(&command)) {
+    waiting_ = Waiting::text;
+    targetText_ = until->text;
+    timeoutAt_ = now() + kGiveUpNs;
+  } else if (const auto* stickCommand = std::get_if<SetStick>(&command)) {
+    if (stickCommand->axes) {
+      manualStick().set(stickCommand->axes->first, stickCommand->axes->second);
+    } else {
+      manualStick().remove();
+    }
+  } else if (const auto* set = std::get_if<SetField>(&command)) {
+    game_->state.*(findNumericField(set->field)->member) = set->value;
+  } else if (std::holds_alternative<PrintScreen>(command)) {
+    printScreen();
+  } else if (std::holds_alternative<PrintAttrs>(command)) {
+    printAttrs();
+  } else if (std::holds_alternative<PrintState>(command)) {
+    printState();
+  } else if (std::holds_alternative<PrintTones>(command)) {
+    printTones();
+  } else if (std::holds_alternative<PrintTime>(command)) {
+    out_ << plainNumber(static_cast<double>(now()) / static_cast<double>(kNsPerMs)) << "\n";
+  }
+}
+
+void Simulator::finishAfterEnd() {
+  // The program has ended: time still passes for `run`, but nothing else happens.
+  while (next_ < script_.size()) {
+    const ScriptLine& line = script_[next_++];
+    if (const auto* runFor = std::get_if<RunFor>(&line.command)) {
+      advanceTo(now() + static_cast<TimeNs>(std::llround(runFor->milliseconds * kNsPerMs)));
+    } else if (const auto* until = std::get_if<RunUntil>(&line.command)) {
+      if (!screenShows(until->text)) {
+        out_ << "glix-sim: line " << line.number << ": the program has ended and the screen"
+             << " does not show \"" << until->text << "\"\n";
+        throw ScriptFailed{1};
+      }
+    } else if (!std::holds_alternative<RunTicks>(line.command)) {
+      execute(line.command);
+    }
+  }
+}
+
+bool Simulator::screenShows(const std::string& text) {
+  const TextScreen& shown = game_->console.screen();
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    if (screenRowText(shown, row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Simulator::printScreen() { out_ << screenText(game_->console.screen()); }
+
+void Simulator::printAttrs() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const TextScreen& shown = game_->console.screen();
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    std::string line;
+    for (int column = 0; column < shown.width(); ++column) {
+      const std::uint8_t attribute = shown.cell(column, row).attribute;
+      if (column > 0) line += ' ';
+      line += kHex[attribute >> 4];
+      line += kHex[attribute & 0x0F];
+    }
+    out_ << line << "\n";
+  }
+}
+
+void Simulator::printState() {
+  const GameState& state = game_->state;
+  for (const NumericField& field : numericFields()) {
+    out_ << field.name << ' ' << plainNumber(static_cast<double>(state.*field.member)) << "\n";
+  }
+  out_ << "body";
+  for (std::size_t i = 0; i < state.bodyColumns.size(); ++i) {
+    out_ << ' ' << static_cast<int>(static_cast<std::uint8_t>(state.bodyColumns[i])) << ','
+         << static_cast<int>(static_cast<std::uint8_t>(state.bodyRows[i]));
+  }
+  out_ << "\n";
+}
+
+void Simulator::printTones() {
+  for (const ToneRequest& tone : tones_) {
+    out_ << plainNumber(static_cast<double>(tone.frequency)) << ' '
+         << plainNumber(static_cast<double>(tone.length)) << "\n";
+  }
+  tones_.clear();
+}
+
+}  // namespace glix::sim

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/headless_host.h"
+#include "game/game.h"
+#include "tools/sim_script.h"
+
+namespace glix::sim {
+
+// The real game on a virtual console, driven by a script. The script's commands run at the
+// moments the game waits or reads a key, so virtual time passes only through the game's own
+// waits, the tone queue and empty polls.
+class Simulator final : public HeadlessHost, public GameObserver {
+ public:
+  Simulator(std::vector<ScriptLine> script, std::ostream& out, TimeNs waitCountNs);
+
+  // Runs the program and the script; returns the process exit status.
+  int run();
+
+  // Host and observer hooks.
+  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
+  void pollInput() override;
+  void toneRequested(float frequency, float lengthClockTicks) override;
+  void tickStarting() override;
+  void wormMoving() override { ++moves_; }
+
+ private:
+  enum class Waiting { nothing, time, moves, text };
+  struct ScriptDone {};
+  struct ScriptFailed {
+    int status;
+  };
+
+  void checkpoint(bool atTickStart);
+  bool satisfied(bool atTickStart);
+  void execute(const Command& command);
+  void finishAfterEnd();
+  bool screenShows(const std::string& text);
+  void printScreen();
+  void printAttrs();
+  void printState();
+  void printTones();
+
+  std::vector<ScriptLine> script_;
+  std::size_t next_ = 0;
+  std::ostream& out_;
+  TimeNs waitCountNs_;
+  Game* game_ = nullptr;
+  bool programRunning_ = false;
+
+  Waiting waiting_ = Waiting::nothing;
+  TimeNs targetTime_ = 0;
+  TimeNs timeoutAt_ = 0;
+  long targetMoves_ = 0;
+  std::string targetText_;
+  int waitingLine_ = 0;
+
+  long moves_ = 0;
+  struct ToneRequest {
+    float frequency;
+    float length;
+  };
+  std::vector<ToneRequest> tones_;
+};
+
+// The screen as the simulator prints it: 25 lines of 40 glyphs in UTF-8.
+std::string screenText(const TextScreen& screen);
+std::string screenRowText(const TextScreen& screen, int row);
+
+}  // namespace glix::sim

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "game/flow.h"
-#include "platform/minimal_terminal.h"
+#include "platform/terminal/minimal_terminal.h"
 
 int main() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {

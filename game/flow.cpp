@@ -2,6 +2,7 @@
 
 #include "console/conversions.h"
 #include "game/screens.h"
+#include "game/status.h"
 
 namespace glix {
 

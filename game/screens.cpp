@@ -39,9 +39,6 @@ void chooseControls(Game& game) {
   }
 }
 
-void drawStatus(Game&) {}
-void drawBottomBar(Game&) {}
-
 void awardBonusLife(Game& game) {
   game.state.nextBonusRoom += 3;
   game.state.lives += 1;

@@ -8,8 +8,6 @@ namespace glix {
 void fillRankNames(Game& game);       // once, at program start
 void showTitle(Game& game);           // title, crawl and skill choice; sets minStepDelay
 void chooseControls(Game& game);      // joystick or keyboard, then "GET READY !"
-void drawStatus(Game& game);          // the two status rows
-void drawBottomBar(Game& game);       // the colour bar of row 25
 void awardBonusLife(Game& game);      // on entering rooms 3, 6 and 9
 void showNewHighScore(Game& game);    // when the best score is beaten
 void showGameOverScreen(Game& game);  // scores, rank line, prompt and tones

@@ -1,4 +1,4 @@
-#include "platform/minimal_terminal.h"
+#include "platform/terminal/minimal_terminal.h"
 
 #include <poll.h>
 #include <unistd.h>

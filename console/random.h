@@ -8,6 +8,10 @@ namespace glix {
 // run starts from the same state, so every run draws the same sequence.
 class Random {
  public:
+  Random() = default;
+  // Starts from a chosen generator state, for tests that need a particular draw.
+  explicit Random(std::uint32_t state) : state_(state) {}
+
   // x > 0 steps the generator, x = 0 repeats the last value, x < 0 reseeds from the bits
   // of x first. The result lies in 0 <= r < 1.
   float random(float x);

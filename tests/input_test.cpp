@@ -1,0 +1,138 @@
+#include "console/input.h"
+
+#include <gtest/gtest.h>
+
+#include "console/joystick.h"
+#include "console_fixture.h"
+
+namespace glix::testing {
+namespace {
+
+std::string bytesOf(KeyString key) { return std::string(key.view()); }
+
+TEST(Keyboard, LockStateDecidesWhatAKeyGives) {
+  struct Case {
+    std::uint8_t locks;
+    KeyPress key;
+    std::string expected;
+  };
+  const KeyPress q{KeyKind::letter, 'q'};
+  const KeyPress shiftQ{KeyKind::letter, 'q', true};
+  const KeyPress kp8{KeyKind::keypad, '8'};
+  const KeyPress kp5{KeyKind::keypad, '5'};
+  const Case cases[] = {
+      {80, q, "Q"},
+      {80, shiftQ, "q"},
+      {0, q, "q"},
+      {0, shiftQ, "Q"},
+      {80, kp8, std::string("\0H", 2)},  // Num Lock off: the keypad is the cursor block
+      {80, {KeyKind::keypad, '4'}, std::string("\0K", 2)},
+      {80, {KeyKind::keypad, '6'}, std::string("\0M", 2)},
+      {80, {KeyKind::keypad, '2'}, std::string("\0P", 2)},
+      {80, {KeyKind::keypad, '8', true}, "8"},  // Shift gives the digit
+      {0x20, kp8, "8"},
+      {80, kp5, ""},
+      {80, {KeyKind::extended, scan::right}, std::string("\0M", 2)},
+      {80, {KeyKind::character, 13}, "\r"},
+      {80, {KeyKind::character, ' '}, " "},
+  };
+  for (const Case& c : cases) {
+    Keyboard keyboard;
+    keyboard.setKeyboardLocks(c.locks);
+    keyboard.press(c.key);
+    EXPECT_EQ(bytesOf(keyboard.readKey()), c.expected)
+        << "locks " << int{c.locks} << " code " << int{c.key.code};
+  }
+}
+
+TEST(Keyboard, KeysTypedBeforeTheLocksAreSetCountUnderThem) {
+  Keyboard keyboard;
+  keyboard.press({KeyKind::letter, 'j'});
+  keyboard.setKeyboardLocks(80);
+  EXPECT_TRUE(keyboard.readKey().is('J'));
+}
+
+TEST(Keyboard, HoldsFifteenKeystrokesInOrder) {
+  Keyboard keyboard;
+  keyboard.setKeyboardLocks(80);
+  EXPECT_TRUE(keyboard.readKey().empty());
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_TRUE(keyboard.press({KeyKind::letter, static_cast<std::uint8_t>('a' + i)}));
+  }
+  EXPECT_FALSE(keyboard.press({KeyKind::letter, 'z'}));  // a full buffer drops the key
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_TRUE(keyboard.readKey().is(static_cast<char>('A' + i)));
+  }
+  EXPECT_TRUE(keyboard.readKey().empty());
+}
+
+TEST(KeyString, ComparesWholeAndKeepsTheLastByte) {
+  Keyboard keyboard;
+  keyboard.press({KeyKind::extended, scan::left});
+  const KeyString arrow = keyboard.readKey();
+  EXPECT_EQ(arrow.size, 2);
+  EXPECT_EQ(arrow.last(), 75);
+  EXPECT_FALSE(arrow.is('K'));  // same last byte as "K", but two bytes
+  EXPECT_EQ(KeyString{}.last(), 0);
+}
+
+TEST(Joystick, OnlyIndexZeroSamplesAndTheOthersReturnTheLatch) {
+  ManualStick stick;
+  Joystick joystick(stick);
+  EXPECT_EQ(joystick.readStick(1), 0);  // nothing latched yet
+  stick.set(35, 50);
+  EXPECT_EQ(joystick.readStick(1), 0);
+  EXPECT_EQ(joystick.readStick(0), 35);
+  EXPECT_EQ(joystick.readStick(1), 50);
+  stick.set(200, 10);
+  EXPECT_EQ(joystick.readStick(1), 50);  // still the earlier sample
+  EXPECT_EQ(joystick.readStick(2), 0);   // stick B never answers
+  stick.remove();
+  EXPECT_EQ(joystick.readStick(0), 35);  // silent axes keep their last counts
+  EXPECT_TRUE(raisesError(5, [&] { joystick.readStick(4); }));
+  EXPECT_TRUE(raisesError(5, [&] { joystick.readStick(-1); }));
+}
+
+TEST(Joystick, MissingJoystickReadsZero) {
+  NoStick none;
+  Joystick joystick(none);
+  EXPECT_EQ(joystick.readStick(0), 0);
+  EXPECT_EQ(joystick.readStick(1), 0);
+}
+
+using ConsoleKeys = ConsoleTest;
+
+TEST_F(ConsoleKeys, ReadKeyNeverWaitsOnceButARunOfEmptyPollsIdles) {
+  EXPECT_TRUE(console.readKey().empty());
+  EXPECT_EQ(host.now(), 0);  // the first empty poll returns at once
+  EXPECT_TRUE(console.readKey().empty());
+  EXPECT_EQ(host.now(), Console::kIdlePollNs);
+  console.random(1);  // drawing numbers does not end the run
+  EXPECT_TRUE(console.readKey().empty());
+  EXPECT_EQ(host.now(), 2 * Console::kIdlePollNs);
+
+  console.waitCounts(3);  // a wait between two polls ends the run
+  const TimeNs afterWait = host.now();
+  EXPECT_TRUE(console.readKey().empty());
+  EXPECT_EQ(host.now(), afterWait);
+
+  // A key arriving during an idle poll ends it at once.
+  host.typeAt(host.now() + 4 * kNsPerMs, {KeyKind::letter, 'k'});
+  EXPECT_TRUE(console.readKey().is('K'));
+  EXPECT_EQ(host.now(), afterWait + 4 * kNsPerMs);
+}
+
+TEST_F(ConsoleKeys, WaitCountsUseTheSettingAndRoundDown) {
+  console.waitCounts(35);
+  EXPECT_EQ(host.now(), 35 * kDefaultWaitCountNs);
+  console.waitCounts(0.9f);
+  console.waitCounts(0);
+  console.waitCounts(-5);
+  EXPECT_EQ(host.now(), 35 * kDefaultWaitCountNs);
+  console.timing().setWaitCountNs(250 * kNsPerUs);
+  console.waitCounts(4.7f);
+  EXPECT_EQ(host.now(), 35 * kDefaultWaitCountNs + kNsPerMs);
+}
+
+}  // namespace
+}  // namespace glix::testing

@@ -193,8 +193,16 @@ void Simulator::finishAfterEnd() {
 
 bool Simulator::screenShows(const std::string& text) {
   const TextScreen& shown = game_->console.screen();
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    if (screenRowText(shown, row).find(text) != std::string::npos) return true;
+  if (shown.revision() != shownRevision_) {
+    shownRevision_ = shown.revision();
+    shownText_ = screenText(shown);
+  }
+  // Row by row: a text never counts as shown across the end of a row.
+  std::size_t at = shownText_.find(text);
+  while (at != std::string::npos) {
+    const std::size_t rowEnd = shownText_.find('\n', at);
+    if (rowEnd >= at + text.size()) return true;
+    at = shownText_.find(text, at + 1);
   }
   return false;
 }

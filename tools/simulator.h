@@ -56,6 +56,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
   TimeNs timeoutAt_ = 0;
   long targetMoves_ = 0;
   std::string targetText_;
+  // The screen as text, kept until the screen changes again.
+  std::string shownText_;
+  std::uint64_t shownRevision_ = UINT64_MAX;
   int waitingLine_ = 0;
 
   long moves_ = 0;

@@ -1,0 +1,90 @@
+#include "tools/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tools/sim_script.h"
+
+namespace glix::sim {
+namespace {
+
+struct SimRun {
+  int status;
+  std::string output;
+};
+
+SimRun simulate(std::string_view script, TimeNs waitCountNs = kDefaultWaitCountNs) {
+  auto parsed = parseScript(script);
+  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+    return SimRun{2, "line " + std::to_string(error->line) + ": " + error->message};
+  }
+  std::ostringstream out;
+  Simulator simulator(std::get<std::vector<ScriptLine>>(std::move(parsed)), out, waitCountNs);
+  const int status = simulator.run();
+  return SimRun{status, out.str()};
+}
+
+TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"# fine\n\nfly 3\n", "line 3: unknown command 'fly'"},
+      {"key q\nkey shift+up\n", "line 2: unknown key 'shift+up'"},
+      {"run\n", "line 1: run needs a number of milliseconds"},
+      {"run -4\n", "line 1: run needs a number of milliseconds"},
+      {"ticks x\n", "line 1: ticks needs a number of moves"},
+      {"stick 256 0\n", "line 1: stick needs two axis counts from 0 to 255, or none"},
+      {"set speed 3\n", "line 1: unknown field 'speed'"},
+      {"screen now\n", "line 1: screen takes no arguments"},
+      {"until   \n", "line 1: until needs a text to wait for"},
+  };
+  for (const auto& [script, message] : cases) {
+    const SimRun run = simulate(script);
+    EXPECT_EQ(run.status, 2) << script;
+    EXPECT_EQ(run.output, message) << script;
+  }
+}
+
+TEST(SimScript, KeyNamesFollowThePhysicalKeys) {
+  const auto q = keyByName("q");
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->kind, KeyKind::letter);
+  EXPECT_FALSE(q->shift);
+  EXPECT_TRUE(keyByName("shift+q")->shift);
+  EXPECT_EQ(keyByName("shift+1")->code, '!');
+  EXPECT_EQ(keyByName("kp8")->kind, KeyKind::keypad);
+  EXPECT_EQ(keyByName("right")->code, scan::right);
+  EXPECT_EQ(keyByName("enter")->code, 13);
+  EXPECT_FALSE(keyByName("f13"));
+}
+
+TEST(Simulator, TimePassesOnlyThroughTheGamesWaits) {
+  const SimRun run = simulate("time\nrun 250\ntime\nrun 0.5\ntime\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "0\n250\n250.5\n");
+}
+
+TEST(Simulator, StatePrintsEveryFieldAndTheBody) {
+  const SimRun run = simulate("set score 1234\nset stepDelay 30\nstate\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("score 1234\n"), std::string::npos);
+  EXPECT_NE(run.output.find("stepDelay 30\n"), std::string::npos);
+  EXPECT_NE(run.output.find("crawlDelay 100\n"), std::string::npos);
+  EXPECT_NE(run.output.find("\nbody"), std::string::npos);
+}
+
+TEST(Simulator, QuitAtTheEndScreenPrintsEnded) {
+  // A game left to itself is lost within minutes; "q" is ignored at the prompt, "Q" quits.
+  const SimRun run = simulate("key 1 k\nrun 300000\nkey shift+q\nrun 100\nkey q\nrun 100\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("ended\n"), std::string::npos);
+}
+
+TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {
+  const SimRun run = simulate("until NEVER SHOWN\ntime\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.find("600000"), std::string::npos);  // the script stopped there
+  EXPECT_NE(run.output.find("line 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glix::sim

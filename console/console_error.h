@@ -18,6 +18,7 @@ enum class ErrorSite : std::uint16_t {
   peekByte = 104,
   pokeByte = 105,
   printNumber = 106,
+  setScreenMode = 107,
   playTone = 201,
   readStick = 202,
   roundToInteger = 203,

@@ -162,7 +162,7 @@ void TextScreen::locate(int row, int column) {
 void TextScreen::setCursorVisible(int visible) { cursorVisible_ = visible != 0; }
 
 void TextScreen::setScreenMode(int mode, int colour) {
-  if (mode != 0) raise(ErrorCode::illegalFunctionCall, ErrorSite::setWidth);
+  if (mode != 0) raise(ErrorCode::illegalFunctionCall, ErrorSite::setScreenMode);
   const bool wantColour = colour != 0;
   if (wantColour != colourText_) {
     colourText_ = wantColour;

@@ -8,6 +8,7 @@ namespace glix {
 enum class ErrorCode : std::uint8_t {
   illegalFunctionCall = 5,  // an argument outside an operation's range
   overflow = 6,             // a number that does not fit where it must go
+  subscriptOutOfRange = 9,  // a table index outside the table
 };
 
 // Which console operation failed; shown as the location number of the error message.
@@ -22,6 +23,7 @@ enum class ErrorSite : std::uint16_t {
   playTone = 201,
   readStick = 202,
   roundToInteger = 203,
+  rankNames = 301,  // the game's rank table, indexed by room
 };
 
 // Thrown by a console operation given an argument out of its range. The program loop

@@ -1,0 +1,24 @@
+#include "game/screen_lines.h"
+
+namespace glix {
+
+void printLineAt(TextScreen& screen, int row, int column, std::string_view text) {
+  screen.locate(row, column);
+  screen.printText(text);
+  screen.newLine();
+}
+
+void printLines(TextScreen& screen, std::span<const ScreenLine> lines) {
+  for (const ScreenLine& line : lines) {
+    screen.setColor(line.colour);
+    printLineAt(screen, line.row, line.column, line.text);
+  }
+}
+
+void queueSweep(Console& console, float fromHz, float toHz, float stepHz,
+                float lengthClockTicks) {
+  const auto inRange = [&](float hz) { return stepHz > 0 ? hz <= toHz : hz >= toHz; };
+  for (float hz = fromHz; inRange(hz); hz += stepHz) console.playTone(hz, lengthClockTicks);
+}
+
+}  // namespace glix

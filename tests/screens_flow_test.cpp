@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "game/flow.h"
+#include "screens_fixture.h"
+
+namespace glix::testing {
+namespace {
+
+// Runs the program's phases from `phase` until `stop` comes next; false if it never does.
+bool runUntil(Game& game, Phase phase, Phase stop) {
+  for (long step = 0; step < 10'000'000; ++step) {
+    if (phase == stop) return true;
+    if (phase == Phase::ended) return false;
+    phase = runPhase(game, phase);
+  }
+  return false;
+}
+
+// The time between the crawl's 31 tones, the first tones requested since `first`.
+std::vector<TimeNs> crawlToneGaps(const ScreensRig& rig, std::size_t first) {
+  const auto tones = rig.tonesSince(first);
+  std::vector<TimeNs> gaps;
+  for (std::size_t i = 1; i < 31 && i < tones.size(); ++i) {
+    EXPECT_EQ(tones[i].frequency, 500);
+    gaps.push_back(tones[i].at - tones[i - 1].at);
+  }
+  return gaps;
+}
+
+TEST(EndScreensFlow, KeysTypedDuringTheEndScreensWaitForTheReplayPrompt) {
+  ScreensRig rig;
+  rig.game.state.room = 4;
+  rig.game.state.score = 1200;  // a new best: the fanfare screen and its pause come first
+  rig.host.typeAt(100 * kNsPerMs, letter('q', true));
+  rig.host.typeAt(400 * kNsPerMs, character(' '));
+  ASSERT_EQ(gameOver(rig.game), Phase::chooseReplay);
+  ASSERT_GT(rig.host.now(), 400 * kNsPerMs) << "both keys came while the screens were shown";
+
+  const TimeNs promptStart = rig.host.now();
+  EXPECT_EQ(chooseReplay(rig.game), Phase::newGame);
+  EXPECT_EQ(rig.host.now(), promptStart) << "the waiting space starts the next game at once";
+}
+
+TEST(EndScreensFlow, ASecondGameCrawlsFasterAndAsksAgain) {
+  ScreensRig rig;
+  const TimeNs waitCount = rig.console.timing().waitCountNs();
+  rig.typeKeys({character('1'), letter('k')});
+  // Nothing steers the worm, so it runs into a wall in every room start until the game ends.
+  ASSERT_TRUE(runUntil(rig.game, Phase::newGame, Phase::chooseReplay));
+  EXPECT_EQ(crawlToneGaps(rig, 0), std::vector<TimeNs>(30, 100 * waitCount));
+  EXPECT_EQ(rig.game.state.minStepDelay, 30);
+  EXPECT_EQ(rig.game.state.controlMode, 2);
+
+  rig.game.state.stepDelay = 20;  // as fast as a long game leaves it
+  rig.game.state.highScore = 777;
+  rig.typeKeys({character(' '), character('2'), letter('j')});
+  const std::size_t secondGame = rig.host.tones.size();
+  ASSERT_EQ(chooseReplay(rig.game), Phase::newGame);
+  ASSERT_EQ(runPhase(rig.game, Phase::newGame), Phase::beginRoom);
+
+  EXPECT_EQ(crawlToneGaps(rig, secondGame), std::vector<TimeNs>(30, 50 * waitCount));
+  const GameState& state = rig.game.state;
+  EXPECT_EQ(state.crawlDelay, 50);
+  EXPECT_EQ(state.minStepDelay, 20);
+  EXPECT_EQ(state.controlMode, 1);
+  EXPECT_EQ(state.stepDelay, 35);
+  EXPECT_EQ(state.lives, 5);
+  EXPECT_EQ(state.highScore, 777);
+}
+
+}  // namespace
+}  // namespace glix::testing

@@ -39,7 +39,7 @@ void drawRank(Game& game) {
   TextScreen& screen = game.screen();
   screen.setColor(kRankColour);
   const std::string& rank = rankNameFor(game.state);
-  // Centred, one column to the left of the true centre when the halves are even.
+  // Placed about one column left of the middle of the row.
   const float length = static_cast<float>(rank.size());
   screen.locate(kRankRow, roundToInteger(intOf((22 - length) / 2)));
   screen.printText("YOUR NEW RANK IS ");

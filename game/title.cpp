@@ -1,4 +1,5 @@
 #include <array>
+#include <string_view>
 
 #include "game/screen_lines.h"
 #include "game/screens.h"

@@ -1,24 +1,38 @@
+#include "console/conversions.h"
 #include "game/phases.h"
-
-#include "game/game.h"
-
-// FIXME: the least that lets a room start; the frame and the layouts come with their own work.
+#include "game/room_frame.h"
+#include "game/room_layouts.h"
+#include "game/status.h"
 
 namespace glix {
 
-Phase drawRoomLayout(Game&) { return Phase::beginRoom; }
+Phase drawRoomLayout(Game& game) {
+  drawLayoutOfRoom(game, roundToInteger(game.state.room));
+  return Phase::beginRoom;
+}
 
 Phase beginRoom(Game& game) {
   GameState& state = game.state;
   state.bodyColumns.clear();
   state.bodyRows.clear();
   state.headX = 19;
+  // Room 3's lower bar covers (19, 19), so its worm starts a row higher.
   state.headY = state.room == 3 ? 18 : 19;
   state.stepX = 0;
   state.stepY = -1;
-  state.heading = direction::up;
   if (state.mushroomsLeft < 0) state.mushroomsLeft = 0;
+  state.heading = direction::up;
   if (state.mushroomsLeft > 5) state.mushroomsLeft = 5;
+  drawFrame(game);
+  // A room restarted after its last mushroom was eaten has its exits open at once.
+  if (state.mushroomsLeft <= 0) {
+    openExits(game);
+  } else {
+    placeFirstMushroom(game);
+  }
+  drawBottomBar(game);
+  // The first move of a room: no key, no wait, no steering, and the start cell is neither
+  // drawn nor recorded.
   return Phase::moveWorm;
 }
 

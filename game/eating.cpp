@@ -1,0 +1,55 @@
+#include "console/conversions.h"
+#include "game/cells.h"
+#include "game/phases.h"
+#include "game/room_frame.h"
+#include "game/status.h"
+
+namespace glix {
+
+namespace {
+
+constexpr float kLongestWorm = 240;
+constexpr float kToneClockTicks = 0.5f;
+
+struct Place {
+  float column;
+  float row;
+};
+
+// A random empty cell in columns 2 to 37, rows 3 to 20, in whole coordinates.
+Place findMushroomPlace(Game& game) {
+  for (;;) {
+    const float column = intOf(36 * game.console.random(1) + 2);
+    const float row = intOf(18 * game.console.random(1) + 3);
+    if (game.screen().peekByte(cellAddress(column, row)) == glyph::empty) return {column, row};
+  }
+}
+
+}  // namespace
+
+Phase eatMushroom(Game& game) {
+  GameState& state = game.state;
+  state.targetLength += 15 + 3 * state.room;
+  if (state.targetLength > kLongestWorm) state.targetLength = kLongestWorm;
+  // The place is found even for the last mushroom of a room, which then leaves it unused.
+  const Place next = findMushroomPlace(game);
+  state.score += 100 + 7 * state.room;
+  for (float frequency = 1900; frequency <= 1950; frequency += 10) {
+    game.console.playTone(frequency, kToneClockTicks);
+  }
+  state.mushroomsLeft -= 1;
+  drawStatus(game);
+  if (state.mushroomsLeft <= 0) {
+    openExits(game);
+    for (float frequency = 900; frequency <= 990; frequency += 10) {
+      game.console.playTone(frequency, kToneClockTicks);
+    }
+  } else {
+    const float address = cellAddress(next.column, next.row);
+    game.screen().pokeByte(address, roundToInteger(state.mushroomGlyph));
+    game.screen().pokeByte(address + 1, attribute::mushroom);
+  }
+  return Phase::playTick;
+}
+
+}  // namespace glix

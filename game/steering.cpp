@@ -1,0 +1,75 @@
+#include <array>
+
+#include "console/conversions.h"
+#include "game/play.h"
+
+namespace glix {
+
+namespace {
+
+struct Way {
+  float stepX;
+  float stepY;
+  float opposite;
+};
+
+// By direction code: 1 right, 2 left, 3 down, 4 up.
+constexpr std::array<Way, 5> kWays{{
+    {0, 0, 0},
+    {1, 0, direction::left},
+    {-1, 0, direction::right},
+    {0, 1, direction::up},
+    {0, -1, direction::down},
+}};
+
+const Way& wayOf(float code) {
+  return kWays[static_cast<std::size_t>(roundToInteger(code))];
+}
+
+void go(GameState& state, float code) {
+  state.stepX = wayOf(code).stepX;
+  state.stepY = wayOf(code).stepY;
+  state.heading = code;
+}
+
+// Judged against the heading of the last full tick, not the way the worm goes now: at the
+// second step of a room that is still the heading from before the room was drawn.
+void request(GameState& state, float code) {
+  go(state, code);
+  const float opposite = wayOf(code).opposite;
+  if (state.lastHeading == opposite) go(state, opposite);
+}
+
+constexpr std::uint8_t kRightKey = 77;
+constexpr std::uint8_t kLeftKey = 75;
+constexpr std::uint8_t kUpKey = 72;
+constexpr std::uint8_t kDownKey = 80;
+
+// Axis counts outside which the stick counts as pushed.
+constexpr int kPushedRight = 45;
+constexpr int kPushedLeft = 25;
+constexpr int kPushedUp = 20;
+constexpr int kPushedDown = 80;
+
+}  // namespace
+
+void steerByKey(GameState& state, std::uint8_t keyCharacter) {
+  switch (keyCharacter) {
+    case kRightKey: request(state, direction::right); return;
+    case kLeftKey: request(state, direction::left); return;
+    case kUpKey: request(state, direction::up); return;
+    case kDownKey: request(state, direction::down); return;
+    default: return;
+  }
+}
+
+void steerByJoystick(Game& game) {
+  GameState& state = game.state;
+  // Stick 0 takes a fresh sample of both axes; stick 1 is the y of that same sample.
+  if (game.console.readStick(0) > kPushedRight) request(state, direction::right);
+  if (game.console.readStick(1) < kPushedUp) request(state, direction::up);
+  if (game.console.readStick(0) < kPushedLeft) request(state, direction::left);
+  if (game.console.readStick(1) > kPushedDown) request(state, direction::down);
+}
+
+}  // namespace glix

@@ -18,7 +18,7 @@ inline constexpr int block = 219;  // an open exit, and the colour bar
 namespace attribute {
 inline constexpr int head = 12;
 inline constexpr int mushroom = 5;
-inline constexpr int wall = 65;  // blue on red: walls written directly
+inline constexpr int wall = 65;     // blue on red: walls written directly
 inline constexpr int openExit = 0;  // black on black, so an open exit looks like a gap
 inline constexpr int clearedTail = 0;
 inline constexpr int dissolved = 1;
@@ -27,7 +27,9 @@ inline constexpr int dissolved = 1;
 // The byte address of the character of cell (column, row), both counted from 0; the
 // attribute is the byte after it. Kept in real arithmetic like every game quantity: the
 // direct access rounds it.
-constexpr float cellAddress(float column, float row) { return 2 * column + 80 * row; }
+constexpr float cellAddress(float column, float row) {
+  return 2 * column + 80 * row;
+}
 
 // Byte i of a body string as the number it stands for (a column or a row).
 inline float bodyByte(const std::string& cells, std::size_t i) {

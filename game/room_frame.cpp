@@ -22,8 +22,8 @@ constexpr WallLine kFrame[] = {
 };
 
 // Top, bottom, left and right: the middle of each outer wall.
-constexpr float kExitAddresses[] = {cellAddress(19, 2), cellAddress(19, 23),
-                                    cellAddress(0, 12), cellAddress(39, 12)};
+constexpr float kExitAddresses[] = {cellAddress(19, 2), cellAddress(19, 23), cellAddress(0, 12),
+                                    cellAddress(39, 12)};
 
 }  // namespace
 

@@ -19,14 +19,17 @@ enum class PieceKind : std::uint8_t {
   printedGap,             // blanks in the current colour, then a line end
 };
 
-// One piece of a layout. Runs cover byte addresses `first` to `last` in steps of `step`;
-// printed pieces stand at text row `first`, column `last` (counted from 1) and are `step`
-// characters long.
+// One piece of a layout.
 struct Piece {
   PieceKind kind;
+  // Runs: byte addresses from `first` to `last` in steps of `step`.
   int first = 0;
   int last = 0;
   int step = 0;
+  // Printed pieces: `length` characters from text row `row`, column `column` (from 1).
+  int row = 0;
+  int column = 0;
+  int length = 0;
 };
 
 constexpr Piece setColour1() { return {PieceKind::setColour1}; }
@@ -40,10 +43,10 @@ constexpr Piece clearedRun(int first, int last, int step) {
   return {PieceKind::clearedRun, first, last, step};
 }
 constexpr Piece printedWall(int row, int column, int length) {
-  return {PieceKind::printedWall, row, column, length};
+  return {PieceKind::printedWall, 0, 0, 0, row, column, length};
 }
 constexpr Piece printedGap(int row, int column, int length) {
-  return {PieceKind::printedGap, row, column, length};
+  return {PieceKind::printedGap, 0, 0, 0, row, column, length};
 }
 
 // A step of a layout: its pieces in order, drawn `times` times over, each time moved by
@@ -163,8 +166,8 @@ void drawPiece(TextScreen& screen, const Piece& piece) {
     case PieceKind::printedGap: {
       const char fill = piece.kind == PieceKind::printedWall ? static_cast<char>(glyph::wall)
                                                              : static_cast<char>(glyph::empty);
-      screen.locate(piece.first, piece.last);
-      screen.printText(std::string(static_cast<std::size_t>(piece.step), fill));
+      screen.locate(piece.row, piece.column);
+      screen.printText(std::string(static_cast<std::size_t>(piece.length), fill));
       screen.newLine();
       return;
     }
@@ -173,14 +176,11 @@ void drawPiece(TextScreen& screen, const Piece& piece) {
 
 // A piece moved by whole rows and columns.
 Piece moved(Piece piece, int rows, int columns) {
-  if (piece.kind == PieceKind::printedWall || piece.kind == PieceKind::printedGap) {
-    piece.first += rows;
-    piece.last += columns;
-  } else {
-    const int shift = 80 * rows + 2 * columns;
-    piece.first += shift;
-    piece.last += shift;
-  }
+  piece.row += rows;
+  piece.column += columns;
+  const int shift = 80 * rows + 2 * columns;
+  piece.first += shift;
+  piece.last += shift;
   return piece;
 }
 
@@ -194,26 +194,33 @@ void drawSteps(TextScreen& screen, std::span<const Step> steps) {
   }
 }
 
+// The layout of each room, by room number. Room 11 draws its block, then room 2's V.
+struct Layout {
+  std::span<const Step> first = {};
+  std::span<const Step> then = {};
+};
+const std::array<Layout, 12> kLayouts{{
+    {},
+    {},  // room 1 has no inner walls
+    {kRoom2},
+    {kRoom3},
+    {kRooms4And9},
+    {kRoom5},
+    {kRoom6},
+    {kRoom7},
+    {kRoom8},
+    {kRooms4And9},
+    {kRoom10},
+    {kRoom11Block, kRoom2},
+}};
+
 }  // namespace
 
 void drawLayoutOfRoom(Game& game, int room) {
-  TextScreen& screen = game.screen();
-  switch (room) {
-    case 2: drawSteps(screen, kRoom2); return;
-    case 3: drawSteps(screen, kRoom3); return;
-    case 4:
-    case 9: drawSteps(screen, kRooms4And9); return;
-    case 5: drawSteps(screen, kRoom5); return;
-    case 6: drawSteps(screen, kRoom6); return;
-    case 7: drawSteps(screen, kRoom7); return;
-    case 8: drawSteps(screen, kRoom8); return;
-    case 10: drawSteps(screen, kRoom10); return;
-    case 11:
-      drawSteps(screen, kRoom11Block);
-      drawSteps(screen, kRoom2);
-      return;
-    default: return;
-  }
+  if (room < 0 || room >= static_cast<int>(kLayouts.size())) return;
+  const Layout& layout = kLayouts[static_cast<std::size_t>(room)];
+  drawSteps(game.screen(), layout.first);
+  drawSteps(game.screen(), layout.then);
 }
 
 }  // namespace glix

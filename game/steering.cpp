@@ -40,10 +40,18 @@ void request(GameState& state, float code) {
   if (state.lastHeading == opposite) go(state, opposite);
 }
 
-constexpr std::uint8_t kRightKey = 77;
-constexpr std::uint8_t kLeftKey = 75;
-constexpr std::uint8_t kUpKey = 72;
-constexpr std::uint8_t kDownKey = 80;
+// The codes that steer: the last byte of an arrow key's read, or the capital letter with
+// the same code ("M" turns right like the right arrow).
+struct SteeringKey {
+  std::uint8_t code;
+  float direction;
+};
+constexpr SteeringKey kSteeringKeys[] = {
+    {77, direction::right},
+    {75, direction::left},
+    {72, direction::up},
+    {80, direction::down},
+};
 
 // Axis counts outside which the stick counts as pushed.
 constexpr int kPushedRight = 45;
@@ -54,12 +62,8 @@ constexpr int kPushedDown = 80;
 }  // namespace
 
 void steerByKey(GameState& state, std::uint8_t keyCharacter) {
-  switch (keyCharacter) {
-    case kRightKey: request(state, direction::right); return;
-    case kLeftKey: request(state, direction::left); return;
-    case kUpKey: request(state, direction::up); return;
-    case kDownKey: request(state, direction::down); return;
-    default: return;
+  for (const SteeringKey& key : kSteeringKeys) {
+    if (key.code == keyCharacter) request(state, key.direction);
   }
 }
 

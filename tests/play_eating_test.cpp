@@ -66,7 +66,8 @@ TEST_F(PlayEatingTest, TheLengthStopsAt240) {
   struct Case {
     float room, before, after;
   };
-  for (const Case c : {Case{1, 5, 23}, Case{10, 185, 230}, Case{11, 197, 240}, Case{11, 240, 240}}) {
+  for (const Case c :
+       {Case{1, 5, 23}, Case{10, 185, 230}, Case{11, 197, 240}, Case{11, 240, 240}}) {
     game.state.room = c.room;
     game.state.targetLength = c.before;
     game.state.mushroomsLeft = 3;

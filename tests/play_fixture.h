@@ -19,7 +19,9 @@ class ToneLoggingHost : public HeadlessHost {
     float frequency;
     float length;
   };
-  void toneRequested(float frequency, float length) override { tones.push_back({frequency, length}); }
+  void toneRequested(float frequency, float length) override {
+    tones.push_back({frequency, length});
+  }
   std::vector<float> frequencies() const {
     std::vector<float> result;
     for (const Tone& tone : tones) result.push_back(tone.frequency);

@@ -13,8 +13,9 @@ class PathFindingPlayer final : public ToneLoggingHost, public GameObserver {
  public:
   void tickStarting() override {
     const GameState& s = game->state;
-    const int direction = chooseDirection(static_cast<int>(s.headX), static_cast<int>(s.headY),
-                                          static_cast<int>(s.heading), static_cast<int>(s.lastHeading));
+    const int direction =
+        chooseDirection(static_cast<int>(s.headX), static_cast<int>(s.headY),
+                        static_cast<int>(s.heading), static_cast<int>(s.lastHeading));
     static constexpr std::uint8_t kScanCodes[] = {0, scan::right, scan::left, scan::down, scan::up};
     if (direction != static_cast<int>(s.heading)) {
       type(KeyPress{KeyKind::extended, kScanCodes[direction]});

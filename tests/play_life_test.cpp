@@ -61,8 +61,10 @@ TEST_F(PlayLifeTest, ALostLifeShowsTheLivesLeftAndRestartsTheRoom) {
   EXPECT_EQ(loseLife(game), Phase::enterRoom);
   EXPECT_EQ(host.shown[0].substr(17, 6), "OOPS !");
   EXPECT_EQ(host.shown[1].substr(13, 15), " 1  LIFE LEFT !");
-  for (int column = 17; column <= 22; ++column) EXPECT_EQ(host.attributes[0][static_cast<std::size_t>(column)], 5);
-  for (int column = 13; column <= 27; ++column) EXPECT_EQ(host.attributes[1][static_cast<std::size_t>(column)], 5);
+  for (int column = 17; column <= 22; ++column)
+    EXPECT_EQ(host.attributes[0][static_cast<std::size_t>(column)], 5);
+  for (int column = 13; column <= 27; ++column)
+    EXPECT_EQ(host.attributes[1][static_cast<std::size_t>(column)], 5);
   std::vector<float> falling;
   for (float f = 250; f >= 50; f -= 5) falling.push_back(f);
   EXPECT_EQ(host.frequencies(), falling);
@@ -76,7 +78,8 @@ TEST_F(PlayLifeTest, ALostLifeShowsTheLivesLeftAndRestartsTheRoom) {
   EXPECT_EQ(game.state.stepDelay, 30);
   // The screen is cleared for the room to be drawn again, which keeps what was earned.
   for (int row = 0; row < 25; ++row) {
-    for (int column = 0; column < 40; ++column) ASSERT_EQ(game.screen().cell(column, row).character, 32);
+    for (int column = 0; column < 40; ++column)
+      ASSERT_EQ(game.screen().cell(column, row).character, 32);
   }
   host.tones.clear();
   Phase phase = Phase::enterRoom;
@@ -110,7 +113,8 @@ TEST_F(PlayLifeTest, TheLastLifeEndsTheGameWithTheCrashStillShown) {
   EXPECT_EQ(game.state.lives, 0);
   const auto text = [&](int column, int row, int length) {
     std::string shown;
-    for (int i = 0; i < length; ++i) shown += static_cast<char>(game.screen().cell(column + i, row).character);
+    for (int i = 0; i < length; ++i)
+      shown += static_cast<char>(game.screen().cell(column + i, row).character);
     return shown;
   };
   EXPECT_EQ(text(17, 11, 6), "OOPS !");

@@ -57,12 +57,11 @@ TEST_F(PlayTickTest, OnlyTheFourCodesSteer) {
     float heading;
   };
   const Case cases[] = {
-      {{KeyKind::letter, 'm'}, 1},           // "M" under Caps Lock, the right arrow's code
-      {{KeyKind::letter, 'm', true}, 4},     // "m" does nothing
-      {{KeyKind::letter, 'k'}, 2},           // "K", the left arrow's code
-      {{KeyKind::keypad, '6'}, 1},           // keypad 6 is the right arrow with Num Lock off
-      {{KeyKind::character, ' '}, 4},
-      {{KeyKind::extended, scan::home}, 4},
+      {{KeyKind::letter, 'm'}, 1},        // "M" under Caps Lock, the right arrow's code
+      {{KeyKind::letter, 'm', true}, 4},  // "m" does nothing
+      {{KeyKind::letter, 'k'}, 2},        // "K", the left arrow's code
+      {{KeyKind::keypad, '6'}, 1},        // keypad 6 is the right arrow with Num Lock off
+      {{KeyKind::character, ' '}, 4},    {{KeyKind::extended, scan::home}, 4},
   };
   for (const Case& c : cases) {
     startRoom();
@@ -146,8 +145,8 @@ TEST_F(PlayTickTest, ANonEmptyCellGetsTheHeadAndTheStatusRowsFirst) {
     Phase next;
   };
   const Case cases[] = {{6, 5, Phase::eatMushroom}, {219, 0, Phase::leaveRoom},
-                        {178, 65, Phase::loseLife},  {178, 1, Phase::loseLife},
-                        {15, 9, Phase::loseLife},    {7, 7, Phase::loseLife}};
+                        {178, 65, Phase::loseLife}, {178, 1, Phase::loseLife},
+                        {15, 9, Phase::loseLife},   {7, 7, Phase::loseLife}};
   for (const Case& c : cases) {
     startRoom();
     for (int i = 0; i < 5; ++i) tick();  // full length: the next empty step would clear a tail
@@ -217,17 +216,16 @@ TEST_F(PlayJoystickTest, TheLastPassingTestWins) {
     float result;
   };
   const Case cases[] = {
-      {4, 35, 50, 4},   // centred: no test passes
-      {4, 25, 20, 4},   // the edges of the neutral bands still count as centred
-      {4, 45, 80, 4},
-      {4, 46, 50, 1},   // right
-      {3, 35, 19, 3},   // up, refused while going down
-      {4, 200, 0, 4},   // up and right: up
-      {4, 0, 0, 2},     // up and left: left
-      {1, 0, 0, 1},     // ... but left is refused while going right
-      {2, 0, 255, 3},   // down and left: down
-      {1, 255, 255, 3}, // down and right: down
-      {3, 255, 0, 3},   // going down, up and right: the refused up keeps it going down
+      {4, 35, 50, 4},                    // centred: no test passes
+      {4, 25, 20, 4},                    // the edges of the neutral bands still count as centred
+      {4, 45, 80, 4},   {4, 46, 50, 1},  // right
+      {3, 35, 19, 3},                    // up, refused while going down
+      {4, 200, 0, 4},                    // up and right: up
+      {4, 0, 0, 2},                      // up and left: left
+      {1, 0, 0, 1},                      // ... but left is refused while going right
+      {2, 0, 255, 3},                    // down and left: down
+      {1, 255, 255, 3},                  // down and right: down
+      {3, 255, 0, 3},  // going down, up and right: the refused up keeps it going down
   };
   for (const Case& c : cases) {
     EXPECT_EQ(steer(c.heading, {{c.x, c.y}}), c.result)

@@ -1,6 +1,7 @@
+#include "game/room_frame.h"
+
 #include <set>
 
-#include "game/room_frame.h"
 #include "play_fixture.h"
 
 namespace glix::testing {

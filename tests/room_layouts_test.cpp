@@ -1,7 +1,8 @@
+#include "game/room_layouts.h"
+
 #include <array>
 #include <deque>
 
-#include "game/room_layouts.h"
 #include "play_fixture.h"
 
 namespace glix::testing {
@@ -19,7 +20,8 @@ class Expected {
   }
   Expected& fill(int x0, int x1, int y0, int y1, Cell cell) {
     for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = cell;
+      for (int x = x0; x <= x1; ++x)
+        cells_[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = cell;
     }
     return *this;
   }
@@ -43,29 +45,45 @@ Expected& vOfRoom2(Expected& e) {
 Expected expectedLayout(int room) {
   Expected e;
   switch (room) {
-    case 2: vOfRoom2(e); break;
-    case 3: e.wall(5, 35, 6, 6, kWrittenWall).wall(5, 35, 19, 19, kWrittenWall); break;
+    case 2:
+      vOfRoom2(e);
+      break;
+    case 3:
+      e.wall(5, 35, 6, 6, kWrittenWall).wall(5, 35, 19, 19, kWrittenWall);
+      break;
     case 4:
     case 9:
-      e.wall(7, 32, 6, 6, kWrittenWall).wall(18, 18, 7, 10, kWrittenWall).wall(18, 18, 13, 22, kWrittenWall);
+      e.wall(7, 32, 6, 6, kWrittenWall)
+          .wall(18, 18, 7, 10, kWrittenWall)
+          .wall(18, 18, 13, 22, kWrittenWall);
       break;
-    case 5: e.wall(1, 16, 11, 11, kWrittenWall).wall(22, 38, 11, 11, kWrittenWall); break;
+    case 5:
+      e.wall(1, 16, 11, 11, kWrittenWall).wall(22, 38, 11, 11, kWrittenWall);
+      break;
     case 6:
-      e.wall(6, 12, 6, 19, kWrittenWall).wall(20, 33, 6, 10, kWrittenWall).wall(20, 33, 13, 19, kWrittenWall);
+      e.wall(6, 12, 6, 19, kWrittenWall)
+          .wall(20, 33, 6, 10, kWrittenWall)
+          .wall(20, 33, 13, 19, kWrittenWall);
       break;
     case 7:
       e.wall(7, 31, 12, 12, kPrintedWall);
       for (int y = 5; y <= 19; ++y) {
-        e.wall(2 * y - 5, 2 * y - 4, y, y, kPrintedWall).wall(43 - 2 * y, 44 - 2 * y, y, y, kPrintedWall);
+        e.wall(2 * y - 5, 2 * y - 4, y, y, kPrintedWall)
+            .wall(43 - 2 * y, 44 - 2 * y, y, y, kPrintedWall);
       }
       break;
-    case 8: e.wall(5, 35, 13, 13, kWrittenWall).wall(20, 20, 5, 20, kWrittenWall); break;
-    case 10: e.fill(2, 22, 4, 21, Cell{32, 0}).wall(23, 37, 4, 21, kWrittenWall); break;
+    case 8:
+      e.wall(5, 35, 13, 13, kWrittenWall).wall(20, 20, 5, 20, kWrittenWall);
+      break;
+    case 10:
+      e.fill(2, 22, 4, 21, Cell{32, 0}).wall(23, 37, 4, 21, kWrittenWall);
+      break;
     case 11:
       e.fill(2, 30, 4, 21, Cell{32, 0}).wall(31, 37, 4, 21, kWrittenWall);
       vOfRoom2(e);
       break;
-    default: break;
+    default:
+      break;
   }
   return e;
 }
@@ -151,12 +169,11 @@ TEST_F(RoomLayoutTest, AWormGoingStraightUpMeetsItsFirstObstacle) {
     long moves;
     Phase outcome;
   };
-  const Case cases[] = {{1, 17, Phase::leaveRoom}, {2, 17, Phase::leaveRoom},
-                        {3, 12, Phase::loseLife},  {4, 13, Phase::loseLife},
-                        {5, 17, Phase::leaveRoom}, {6, 17, Phase::leaveRoom},
-                        {7, 7, Phase::loseLife},   {8, 6, Phase::loseLife},
-                        {9, 13, Phase::loseLife},  {10, 17, Phase::leaveRoom},
-                        {11, 17, Phase::leaveRoom}};
+  const Case cases[] = {
+      {1, 17, Phase::leaveRoom},  {2, 17, Phase::leaveRoom}, {3, 12, Phase::loseLife},
+      {4, 13, Phase::loseLife},   {5, 17, Phase::leaveRoom}, {6, 17, Phase::leaveRoom},
+      {7, 7, Phase::loseLife},    {8, 6, Phase::loseLife},   {9, 13, Phase::loseLife},
+      {10, 17, Phase::leaveRoom}, {11, 17, Phase::leaveRoom}};
   MoveCounter counter;
   game.observer = &counter;
   for (const Case& c : cases) {

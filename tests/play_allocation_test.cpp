@@ -1,0 +1,97 @@
+// Counts every allocation of the test binary, so that a test can show that a play tick
+// makes none.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "console/headless_host.h"
+#include "game/flow.h"
+#include "game/phases.h"
+#include "gtest/gtest.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+  std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  std::free(memory);
+}
+
+namespace glix::testing {
+namespace {
+
+// Tones go nowhere, so that only the game's own allocations count.
+class SilentHost final : public HeadlessHost {
+ public:
+  AudioSink& audio() override { return silent_; }
+
+ private:
+  SilentSink silent_;
+};
+
+TEST(PlayAllocation, ATickAllocatesNothing) {
+  SilentHost host;
+  Console console(host);
+  Game game(console);
+  startProgram(game);
+  GameState& s = game.state;
+  s.mushroomGlyph = 6;
+  s.stepDelay = 35;
+  s.minStepDelay = 30;
+  s.lives = 5;
+  s.controlMode = 2;
+  s.bodyColor = 9;
+  s.targetLength = 240;
+  int outcomes[3] = {};  // mushroom, exit, wall or body
+  long ticks = 0;
+  long allocated = 0;
+  // Rooms 1 to 11 with a mushroom in the worm's way, then with open exits, the worm
+  // turning left in every other room.
+  for (int round = 0; round < 22; ++round) {
+    s.room = static_cast<float>(1 + round % 11);
+    s.mushroomsLeft = round < 11 ? 5 : 0;
+    game.screen().clearScreen();
+    Phase phase = Phase::enterRoom;
+    while (phase != Phase::moveWorm) phase = runPhase(game, phase);
+    if (s.mushroomsLeft > 0) {
+      game.screen().pokeByte(2 * 19 + 80 * 16, 6);
+      game.screen().pokeByte(2 * 19 + 80 * 16 + 1, 5);
+    }
+    for (int inRoom = 0;; ++inRoom) {
+      if (round % 2 == 1 && inRoom == 4) console.keyboard().press({KeyKind::extended, scan::left});
+      const long before = allocations.load();
+      phase = runPhase(game, phase);
+      allocated += allocations.load() - before;
+      ++ticks;
+      if (phase == Phase::eatMushroom) {
+        ++outcomes[0];
+        phase = eatMushroom(game);
+        continue;
+      }
+      if (phase == Phase::playTick) continue;
+      ++outcomes[phase == Phase::leaveRoom ? 1 : 2];
+      break;
+    }
+  }
+  EXPECT_EQ(allocated, 0) << "over " << ticks << " ticks";
+  // The ticks met every kind of cell, so the status redraw ran too.
+  EXPECT_GT(outcomes[0], 0);
+  EXPECT_GT(outcomes[1], 0);
+  EXPECT_GT(outcomes[2], 0);
+  // The counter itself works.
+  const long before = allocations.load();
+  auto* probe = new std::string(100, 'x');
+  EXPECT_GT(allocations.load(), before);
+  delete probe;
+}
+
+}  // namespace
+}  // namespace glix::testing

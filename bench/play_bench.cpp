@@ -51,7 +51,8 @@ void BM_PlayTick(benchmark::State& state) {
       s.headX = 1;
       s.headY = s.headY == 22 ? 3 : s.headY + 1;
     }
-    const glix::Phase next = glix::playTick(game);
+    glix::Phase next = glix::playTick(game);
+    if (next == glix::Phase::moveWorm) next = glix::moveWorm(game);
     if (next != glix::Phase::playTick) {
       state.SkipWithError("the worm met something");
       break;

@@ -43,7 +43,8 @@ Phase playTick(Game& game) {
   state.lastHeading = state.heading;
   game.screen().pokeByte(oldHead, glyph::body);
   game.screen().pokeByte(oldHead + 1, roundToInteger(state.bodyColor));
-  return moveWorm(game);
+  // The move itself is the same second half that starts a room.
+  return Phase::moveWorm;
 }
 
 Phase moveWorm(Game& game) {

@@ -70,13 +70,13 @@ TEST(PlayAllocation, ATickAllocatesNothing) {
       const long before = allocations.load();
       phase = runPhase(game, phase);
       allocated += allocations.load() - before;
-      ++ticks;
+      if (phase != Phase::moveWorm) ++ticks;
       if (phase == Phase::eatMushroom) {
         ++outcomes[0];
         phase = eatMushroom(game);
         continue;
       }
-      if (phase == Phase::playTick) continue;
+      if (phase == Phase::playTick || phase == Phase::moveWorm) continue;
       ++outcomes[phase == Phase::leaveRoom ? 1 : 2];
       break;
     }

@@ -12,11 +12,10 @@ class PlayEatingTest : public PlayTest {
     game.state.room = room;
     runUntil(Phase::enterRoom, Phase::moveWorm);
     for (const auto& [x, y] : cellsHolding(6)) put(x, y, 32, 7);
-    Phase phase = Phase::moveWorm;
-    for (int move = 0; move < 6; ++move) phase = runPhase(game, phase);
-    ASSERT_EQ(phase, Phase::playTick);
+    ASSERT_EQ(moveWorm(game), Phase::playTick);
+    for (int tick = 0; tick < 5; ++tick) ASSERT_EQ(fullTick(game), Phase::playTick);
     put(19, 12, 6, 5);
-    ASSERT_EQ(playTick(game), Phase::eatMushroom);
+    ASSERT_EQ(fullTick(game), Phase::eatMushroom);
     host.tones.clear();
   }
 };

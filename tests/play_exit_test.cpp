@@ -77,7 +77,7 @@ TEST_F(PlayExitTest, TheRoomScrollsAwayAboveTheBar) {
   moveWorm(game);
   // Straight up into the open top exit.
   Phase phase = Phase::playTick;
-  while (phase == Phase::playTick) phase = playTick(game);
+  while (phase == Phase::playTick) phase = fullTick(game);
   ASSERT_EQ(phase, Phase::leaveRoom);
   EXPECT_EQ(game.state.headY, 2);
   EXPECT_EQ(character(19, 2), 1);

@@ -95,6 +95,12 @@ class PlayTest : public ::testing::Test {
   Game game{console};
 };
 
+// A full tick: playTick and the move it hands over to; returns what the move hands over to.
+inline Phase fullTick(Game& game) {
+  const Phase next = playTick(game);
+  return next == Phase::moveWorm ? moveWorm(game) : next;
+}
+
 inline constexpr KeyPress kRight{KeyKind::extended, scan::right};
 inline constexpr KeyPress kLeft{KeyKind::extended, scan::left};
 inline constexpr KeyPress kUp{KeyKind::extended, scan::up};

@@ -15,10 +15,10 @@ class PlayTickTest : public PlayTest {
     ASSERT_EQ(beginRoom(game), Phase::moveWorm);
     ASSERT_EQ(moveWorm(game), Phase::playTick);
   }
-  Phase tick() { return playTick(game); }
+  Phase tick() { return fullTick(game); }
   Phase tick(KeyPress key) {
     press(key);
-    return playTick(game);
+    return fullTick(game);
   }
   float heading() const { return game.state.heading; }
 };
@@ -257,7 +257,7 @@ TEST_F(PlayJoystickTest, AKeyIsTakenButDoesNotSteer) {
   moveWorm(game);
   host.scripted.script({{35, 50}});
   host.type(kRight);
-  EXPECT_EQ(playTick(game), Phase::playTick);
+  EXPECT_EQ(fullTick(game), Phase::playTick);
   EXPECT_EQ(game.state.heading, 4);
   EXPECT_EQ(console.keyboard().waiting(), 0u);
 }

@@ -53,6 +53,9 @@ TEST(EndScreensFlow, ASecondGameCrawlsFasterAndAsksAgain) {
 
   rig.game.state.stepDelay = 20;  // as fast as a long game leaves it
   rig.game.state.highScore = 777;
+  // The end screens' sweeps play out first, so that the crawl shows its own pace and not
+  // that of a full tone queue.
+  rig.console.sound().waitUntilIdle();
   rig.typeKeys({character(' '), character('2'), letter('j')});
   const std::size_t secondGame = rig.host.tones.size();
   ASSERT_EQ(chooseReplay(rig.game), Phase::newGame);

@@ -13,17 +13,20 @@ Console::Console(Host& host)
 
 KeyString Console::readKey() {
   host_.pollInput();
-  const bool idleRun =
+  const bool sameRun =
       activity_ == activityAtEmptyPoll_ && screen_.revision() == revisionAtEmptyPoll_;
-  if (!keyboard_.hasKey() && idleRun) {
+  if (!sameRun) emptyPollsInRun_ = 0;
+  if (!keyboard_.hasKey() && emptyPollsInRun_ >= kEmptyPollsBeforeIdle) {
     host_.waitUntil(host_.now() + kIdlePollNs, true);
     host_.pollInput();
   }
   const KeyString key = keyboard_.readKey();
   if (key.empty()) {
+    ++emptyPollsInRun_;
     activityAtEmptyPoll_ = activity_;
     revisionAtEmptyPoll_ = screen_.revision();
   } else {
+    emptyPollsInRun_ = 0;
     activityAtEmptyPoll_ = UINT64_MAX;
   }
   return key;

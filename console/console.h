@@ -15,9 +15,12 @@ namespace glix {
 // The console services the game runs on, bound to one host.
 class Console {
  public:
-  // An empty poll that follows another empty poll, with nothing else in between, waits this
-  // long for a keystroke, so that a prompt loop does not spin a core.
+  // A prompt loop polls the keyboard with nothing else in between. Once such a run of empty
+  // polls is longer than the ten reads that flush the buffer after a lost life, each further
+  // poll waits up to this long for a keystroke, so that a prompt does not spin a core. The
+  // wait ends as soon as a key arrives.
   static constexpr TimeNs kIdlePollNs = 10 * kNsPerMs;
+  static constexpr int kEmptyPollsBeforeIdle = 10;
 
   explicit Console(Host& host);
   Console(const Console&) = delete;
@@ -60,6 +63,7 @@ class Console {
   std::uint64_t activity_ = 0;
   std::uint64_t activityAtEmptyPoll_ = UINT64_MAX;
   std::uint64_t revisionAtEmptyPoll_ = UINT64_MAX;
+  int emptyPollsInRun_ = 0;
 };
 
 }  // namespace glix

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "console/joystick.h"
 #include "console_fixture.h"
 
@@ -102,24 +104,44 @@ TEST(Joystick, MissingJoystickReadsZero) {
 
 using ConsoleKeys = ConsoleTest;
 
-TEST_F(ConsoleKeys, ReadKeyNeverWaitsOnceButARunOfEmptyPollsIdles) {
-  EXPECT_TRUE(console.readKey().empty());
-  EXPECT_EQ(host.now(), 0);  // the first empty poll returns at once
+TEST_F(ConsoleKeys, ALongRunOfEmptyPollsIdlesButTheFlushAfterALostLifeDoesNot) {
+  // Ten reads in a row, as after a lost life: none of them waits.
+  for (int i = 0; i < Console::kEmptyPollsBeforeIdle; ++i) EXPECT_TRUE(console.readKey().empty());
+  EXPECT_EQ(host.now(), 0);
+  // The run goes on, as at a prompt: from now on each empty poll idles.
   EXPECT_TRUE(console.readKey().empty());
   EXPECT_EQ(host.now(), Console::kIdlePollNs);
   console.random(1);  // drawing numbers does not end the run
   EXPECT_TRUE(console.readKey().empty());
   EXPECT_EQ(host.now(), 2 * Console::kIdlePollNs);
 
-  console.waitCounts(3);  // a wait between two polls ends the run
-  const TimeNs afterWait = host.now();
-  EXPECT_TRUE(console.readKey().empty());
-  EXPECT_EQ(host.now(), afterWait);
-
   // A key arriving during an idle poll ends it at once.
   host.typeAt(host.now() + 4 * kNsPerMs, {KeyKind::letter, 'k'});
   EXPECT_TRUE(console.readKey().is('K'));
-  EXPECT_EQ(host.now(), afterWait + 4 * kNsPerMs);
+  EXPECT_EQ(host.now(), 2 * Console::kIdlePollNs + 4 * kNsPerMs);
+}
+
+TEST_F(ConsoleKeys, AnythingElseBetweenPollsStartsANewRun) {
+  const auto pollRun = [&] {
+    for (int i = 0; i < Console::kEmptyPollsBeforeIdle; ++i) console.readKey();
+  };
+  const std::pair<const char*, std::function<void()>> others[] = {
+      {"wait", [&] { console.waitCounts(1); }},
+      {"tone", [&] { console.playTone(500, 0.5f); }},
+      {"stick", [&] { console.readStick(0); }},
+      {"print", [&] { console.screen().printText("x"); }},
+      {"key", [&] {
+         host.type({KeyKind::letter, 'a'});
+         console.readKey();
+       }},
+  };
+  for (const auto& [what, other] : others) {
+    pollRun();
+    other();
+    const TimeNs before = host.now();
+    pollRun();
+    EXPECT_EQ(host.now(), before) << what;
+  }
 }
 
 TEST_F(ConsoleKeys, WaitCountsUseTheSettingAndRoundDown) {

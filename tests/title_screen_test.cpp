@@ -147,8 +147,9 @@ TEST(SkillPrompt, EveryEmptyPollCostsOneRandomNumber) {
   const Random before = rig.console.randomGenerator();
   rig.host.typeAt(promptStart + 10 * Console::kIdlePollNs, character('2'));
   showTitle(rig.game);
-  // One poll at once, then one after every idle pause until the key arrives.
-  EXPECT_EQ(rig.drawsSince(before), 10);
+  // The first polls of the run come at once, then one after every idle pause until the key
+  // arrives at the end of the tenth pause.
+  EXPECT_EQ(rig.drawsSince(before), Console::kEmptyPollsBeforeIdle + 9);
   EXPECT_EQ(rig.game.state.minStepDelay, 20);
 }
 

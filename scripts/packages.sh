@@ -1,7 +1,7 @@
 # Debian packages GLIX needs, and a helper that installs the missing ones.
 # Sourced by the play and test scripts.
 
-GLIX_BUILD_PACKAGES="g++ cmake make pkg-config"
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev"
 GLIX_TEST_PACKAGES="libgtest-dev libbenchmark-dev tmux"
 
 # ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one

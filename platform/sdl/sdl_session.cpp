@@ -1,0 +1,94 @@
+#include "platform/sdl/sdl_session.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace glix {
+
+namespace {
+
+// Sound libraries below SDL (ALSA's among them) write their complaints straight to the
+// standard error, which is the game's terminal. While they are being started it points
+// nowhere; what went wrong reaches the player through notice().
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) ::close(nowhere);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+// SDL's own messages would land on the game's screen; the one that matters reaches the
+// player through notice().
+void SDLCALL discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
+SdlSession::SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock) {
+  // Without this SDL installs its own SIGINT and SIGTERM handlers, and the host's handling
+  // of every way out (restoring the terminal first) would no longer run.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A terminal never has SDL's input focus; the stick must be read all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_LogSetOutputFunction(&discardLogMessage, nullptr);
+  if (!options.mute) startAudio(options, std::move(clock));
+  startSticks();
+}
+
+SdlSession::~SdlSession() {
+  sdlStick_.reset();
+  speaker_.reset();
+  if (sticksStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // A window host may still use SDL; only the last user shuts it down.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void SdlSession::startAudio(const SoundOptions& options, SdlAudioSink::Clock clock) {
+  const QuietStandardError quiet;
+  std::string reason;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = SDL_GetError();
+  } else {
+    speaker_ = SdlAudioSink::open(std::move(clock), options.volume, reason);
+    // Without a device the audio part would only go on looking for one in the background.
+    if (speaker_ == nullptr) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = speaker_ != nullptr;
+  }
+  if (speaker_ == nullptr) {
+    notice_ = "glix: played without sound: no audio device could be opened";
+    if (!reason.empty()) notice_ += " (" + reason + ")";
+  }
+}
+
+void SdlSession::startSticks() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // then no stick answers
+  sticksStarted_ = true;
+  // The stick is sampled, not followed by events; unread events would only pile up.
+  SDL_JoystickEventState(SDL_IGNORE);
+  SDL_GameControllerEventState(SDL_IGNORE);
+  sdlStick_ = std::make_unique<SdlStick>();
+}
+
+AudioSink& SdlSession::audio() {
+  if (speaker_ != nullptr) return *speaker_;
+  return silent_;
+}
+
+StickSource& SdlSession::stick() {
+  if (sdlStick_ != nullptr) return *sdlStick_;
+  return noStick_;
+}
+
+}  // namespace glix

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/host.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "platform/sdl/sdl_stick.h"
+#include "platform/sdl/sound_options.h"
+
+namespace glix {
+
+// SDL for the speaker and the joystick, for as long as the program runs. It starts only
+// SDL's audio and game-controller parts, never video, so it serves a terminal host as well
+// as a window, and it leaves every signal to the program. Nothing here fails the program:
+// without an audio device the game plays silently at the same pace, and `notice()` holds
+// the one line to print once the screen has been given back.
+class SdlSession {
+ public:
+  // `clock` is the game's clock (Host::now) and is read on the audio thread.
+  SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock);
+  ~SdlSession();
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+
+  AudioSink& audio();
+  StickSource& stick();
+  // The speaker itself, null when muted or when no device could be opened.
+  SdlAudioSink* speaker() { return speaker_.get(); }
+
+  // Empty, or why the game had no sound.
+  const std::string& notice() const { return notice_; }
+
+ private:
+  void startAudio(const SoundOptions& options, SdlAudioSink::Clock clock);
+  void startSticks();
+
+  bool audioStarted_ = false;
+  bool sticksStarted_ = false;
+  std::unique_ptr<SdlAudioSink> speaker_;
+  std::unique_ptr<SdlStick> sdlStick_;
+  SilentSink silent_;
+  NoStick noStick_;
+  std::string notice_;
+};
+
+}  // namespace glix

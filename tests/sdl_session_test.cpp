@@ -1,0 +1,66 @@
+#include "platform/sdl/sdl_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/sdl/sound_options.h"
+#include "sdl_fixture.h"
+
+namespace glix::testing {
+namespace {
+
+TEST(SdlSessionTest, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoInOneLine) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  SteadyHost host;
+  SdlSession session(SoundOptions{}, host.clock());
+  EXPECT_EQ(session.speaker(), nullptr);
+  EXPECT_NE(dynamic_cast<SilentSink*>(&session.audio()), nullptr);
+  const std::string& notice = session.notice();
+  EXPECT_EQ(notice.rfind("glix: played without sound", 0), 0u) << notice;
+  EXPECT_EQ(notice.find('\n'), std::string::npos);
+}
+
+TEST(SdlSessionTest, MuteOpensNoDeviceAndHasNothingToSay) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  SteadyHost host;
+  SdlSession session(SoundOptions{.mute = true}, host.clock());
+  EXPECT_EQ(session.speaker(), nullptr);
+  EXPECT_EQ(session.notice(), "");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(SdlSessionTest, LeavesEverySignalToTheProgram) {
+  // SDL takes over a signal only where the program left the default in place.
+  const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  struct sigaction savedInt {};
+  struct sigaction savedTerm {};
+  sigaction(SIGINT, &byDefault, &savedInt);
+  sigaction(SIGTERM, &byDefault, &savedTerm);
+  {
+    SteadyHost host;
+    SdlSession session(SoundOptions{}, host.clock());
+    EXPECT_NE(session.speaker(), nullptr);
+    for (const int signal : {SIGINT, SIGTERM}) {
+      struct sigaction now {};
+      sigaction(signal, nullptr, &now);
+      EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+  }
+  sigaction(SIGINT, &savedInt, nullptr);
+  sigaction(SIGTERM, &savedTerm, nullptr);
+}
+
+TEST(SoundOptionsTest, VolumeIsAWholeNumberFrom0To100) {
+  EXPECT_EQ(parseVolume("0"), 0);
+  EXPECT_EQ(parseVolume("7"), 7);
+  EXPECT_EQ(parseVolume("100"), 100);
+  for (const char* bad : {"", "101", "-1", "+5", "5x", " 5", "1000", "50.5"}) {
+    EXPECT_EQ(parseVolume(bad), std::nullopt) << '"' << bad << '"';
+  }
+}
+
+}  // namespace
+}  // namespace glix::testing

@@ -37,9 +37,9 @@ Recording playThroughDisk(Tones&& tones) {
     channels = session.speaker()->channels();
     SoundQueue queue(host);
     tones(queue);
+    // As the program ends: the console waits for the tones, then the speaker closes, and
+    // the sound that trails the clock still comes out.
     queue.waitUntilIdle();
-    // The sound trails the clock a little; let it come out.
-    host.waitUntil(host.now() + session.speaker()->lagNs() + 50 * kNsPerMs, false);
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<float> interleaved;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "platform/sdl/sound_options.h"
 #include "sdl_fixture.h"
@@ -51,6 +56,31 @@ TEST(SdlSessionTest, LeavesEverySignalToTheProgram) {
   }
   sigaction(SIGINT, &savedInt, nullptr);
   sigaction(SIGTERM, &savedTerm, nullptr);
+}
+
+std::atomic<pid_t> handledOn{0};
+void noteHandlingThread(int) { handledOn = static_cast<pid_t>(syscall(SYS_gettid)); }
+
+TEST(SdlSessionTest, SignalsFromOutsideReachTheProgramsThreadNotSdls) {
+  const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  struct sigaction noting {};
+  noting.sa_handler = &noteHandlingThread;
+  struct sigaction saved {};
+  sigaction(SIGUSR1, &noting, &saved);
+  SteadyHost host;
+  SdlSession session(SoundOptions{}, host.clock());
+  ASSERT_NE(session.speaker(), nullptr);  // so SDL's audio thread runs
+  // With this thread blocking it, the signal goes to any thread that does not.
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+  kill(getpid(), SIGUSR1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(handledOn.load(), 0) << "handled on one of SDL's threads";
+  pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);  // now it is handled here
+  EXPECT_EQ(handledOn.load(), static_cast<pid_t>(syscall(SYS_gettid)));
+  sigaction(SIGUSR1, &saved, nullptr);
 }
 
 TEST(SoundOptionsTest, VolumeIsAWholeNumberFrom0To100) {

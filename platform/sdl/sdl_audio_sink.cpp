@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_audio_sink.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace glix {
 
@@ -8,6 +10,10 @@ namespace {
 constexpr int kPreferredRate = 48000;
 // About 11 ms a callback: short enough for a prompt start, long enough for slow machines.
 constexpr Uint16 kPreferredFrames = 512;
+// The longest that closing waits for the sound to play out: the console has already waited
+// for the tones themselves, so only the trail behind the clock is left.
+constexpr TimeNs kLongestPlayOutNs = 250 * kNsPerMs;
+constexpr TimeNs kFadeOutNs = 5 * kNsPerMs;
 }  // namespace
 
 std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Clock clock, int volume, std::string& error) {
@@ -36,8 +42,24 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Clock clock, int volume, std::s
 }
 
 SdlAudioSink::~SdlAudioSink() {
+  if (device_ == 0) return;
+  const TimeNs bufferNs = static_cast<TimeNs>(spec_.samples) * 1'000'000'000 / spec_.freq;
+  const TimeNs now = clock_();
+  const TimeNs playedOut =
+      std::min(soundEndsNs_ + renderer_->lagNs() + bufferNs + kFadeOutNs, now + kLongestPlayOutNs);
+  if (playedOut > now) std::this_thread::sleep_for(std::chrono::nanoseconds(playedOut - now));
   // Closing waits for a running callback to finish, so nothing here is used after.
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudioSink::play(const ScheduledTone& tone) {
+  soundEndsNs_ = std::max(soundEndsNs_, tone.startNs + fastTicksToNs(tone.lengthFastTicks));
+  renderer_->play(tone);
+}
+
+void SdlAudioSink::stopAll(TimeNs at) {
+  soundEndsNs_ = at;
+  renderer_->stopAll();
 }
 
 void SDLCALL SdlAudioSink::fill(void* self, Uint8* stream, int bytes) {

@@ -21,14 +21,14 @@ class SdlAudioSink final : public AudioSink {
   using Clock = std::function<TimeNs()>;
 
   // Opens and starts the default output. Null, with the reason in `error`, when no audio
-  // device can be opened.
+  // device can be opened. Closing lets the last tone handed over play out first.
   static std::unique_ptr<SdlAudioSink> open(Clock clock, int volume, std::string& error);
   ~SdlAudioSink() override;
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
-  void play(const ScheduledTone& tone) override { renderer_->play(tone); }
-  void stopAll(TimeNs) override { renderer_->stopAll(); }
+  void play(const ScheduledTone& tone) override;
+  void stopAll(TimeNs at) override;
 
   // 0 to 100; the level follows the square of it.
   void setVolume(int percent) { renderer_->setVolume(percent); }
@@ -49,6 +49,7 @@ class SdlAudioSink final : public AudioSink {
   SDL_AudioSpec spec_{};
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> mono_;  // one callback's worth, for spreading over several channels
+  TimeNs soundEndsNs_ = 0;   // when the last tone handed over ends, on the game's clock
 };
 
 }  // namespace glix

@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_session.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace glix {
 
@@ -29,6 +32,28 @@ class QuietStandardError {
   int saved_;
 };
 
+// SDL starts threads of its own (the audio callback's among them), and a thread inherits
+// the signals its creator blocks. Blocking the signals that come from outside while SDL
+// starts keeps them for the program's own threads, where the host's handlers expect them.
+// The signals of a fault stay open: they belong to the thread that caused them.
+class SignalsKeptFromSdlThreads {
+ public:
+  SignalsKeptFromSdlThreads() {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+      sigdelset(&blocked, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
+  }
+  ~SignalsKeptFromSdlThreads() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsKeptFromSdlThreads(const SignalsKeptFromSdlThreads&) = delete;
+  SignalsKeptFromSdlThreads& operator=(const SignalsKeptFromSdlThreads&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 // SDL's own messages would land on the game's screen; the one that matters reaches the
 // player through notice().
 void SDLCALL discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
@@ -42,6 +67,7 @@ SdlSession::SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock) {
   // A terminal never has SDL's input focus; the stick must be read all the same.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_LogSetOutputFunction(&discardLogMessage, nullptr);
+  const SignalsKeptFromSdlThreads keptFromSdl;
   if (!options.mute) startAudio(options, std::move(clock));
   startSticks();
 }

@@ -12,8 +12,7 @@ constexpr int kPreferredRate = 48000;
 constexpr Uint16 kPreferredFrames = 512;
 // The longest that closing waits for the sound to play out: the console has already waited
 // for the tones themselves, so only the trail behind the clock is left.
-constexpr TimeNs kLongestPlayOutNs = 250 * kNsPerMs;
-constexpr TimeNs kFadeOutNs = 5 * kNsPerMs;
+constexpr std::chrono::milliseconds kLongestPlayOut{250};
 }  // namespace
 
 std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Clock clock, int volume, std::string& error) {
@@ -43,24 +42,17 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Clock clock, int volume, std::s
 
 SdlAudioSink::~SdlAudioSink() {
   if (device_ == 0) return;
-  const TimeNs bufferNs = static_cast<TimeNs>(spec_.samples) * 1'000'000'000 / spec_.freq;
-  const TimeNs now = clock_();
-  const TimeNs playedOut =
-      std::min(soundEndsNs_ + renderer_->lagNs() + bufferNs + kFadeOutNs, now + kLongestPlayOutNs);
-  if (playedOut > now) std::this_thread::sleep_for(std::chrono::nanoseconds(playedOut - now));
+  // The sound trails the game's clock; let what was handed over come out before closing.
+  const std::uint64_t counted = renderer_->renderCount();
+  const auto giveUp = std::chrono::steady_clock::now() + kLongestPlayOut;
+  while (!(renderer_->renderCount() >= counted + 2 && renderer_->quiet()) &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   // Closing waits for a running callback to finish, so nothing here is used after.
   SDL_CloseAudioDevice(device_);
 }
 
-void SdlAudioSink::play(const ScheduledTone& tone) {
-  soundEndsNs_ = std::max(soundEndsNs_, tone.startNs + fastTicksToNs(tone.lengthFastTicks));
-  renderer_->play(tone);
-}
-
-void SdlAudioSink::stopAll(TimeNs at) {
-  soundEndsNs_ = at;
-  renderer_->stopAll();
-}
 
 void SDLCALL SdlAudioSink::fill(void* self, Uint8* stream, int bytes) {
   auto& sink = *static_cast<SdlAudioSink*>(self);

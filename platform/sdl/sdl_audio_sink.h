@@ -27,8 +27,8 @@ class SdlAudioSink final : public AudioSink {
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
-  void play(const ScheduledTone& tone) override;
-  void stopAll(TimeNs at) override;
+  void play(const ScheduledTone& tone) override { renderer_->play(tone); }
+  void stopAll(TimeNs) override { renderer_->stopAll(); }
 
   // 0 to 100; the level follows the square of it.
   void setVolume(int percent) { renderer_->setVolume(percent); }
@@ -49,7 +49,6 @@ class SdlAudioSink final : public AudioSink {
   SDL_AudioSpec spec_{};
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> mono_;  // one callback's worth, for spreading over several channels
-  TimeNs soundEndsNs_ = 0;   // when the last tone handed over ends, on the game's clock
 };
 
 }  // namespace glix

@@ -177,6 +177,9 @@ void ToneRenderer::render(float* out, std::size_t frames, TimeNs hostNow) {
     done += count;
     frame_ = until;
   }
+  quiet_.store(!sounding_ && !hasPending_ && ring_.front() == nullptr && voice_.silent(),
+               std::memory_order_release);
+  renders_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 }  // namespace glix

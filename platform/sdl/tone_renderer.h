@@ -35,6 +35,11 @@ class ToneRenderer {
   void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
   // Tones dropped because the ring was full; the game's pace is never held up instead.
   std::uint64_t droppedTones() const { return dropped_.load(std::memory_order_relaxed); }
+  // Calls of render() so far, and whether the last one ended with nothing left to sound.
+  // Quiet after two more calls than counted at a moment means every tone handed over before
+  // that moment has been played out.
+  std::uint64_t renderCount() const { return renders_.load(std::memory_order_acquire); }
+  bool quiet() const { return quiet_.load(std::memory_order_acquire); }
 
   // Audio thread: the next `frames` mono samples. `hostNow` is the game's clock now.
   void render(float* out, std::size_t frames, TimeNs hostNow);
@@ -71,6 +76,8 @@ class ToneRenderer {
   std::atomic<int> volume_;
   std::atomic<bool> muted_{false};
   std::atomic<std::uint64_t> dropped_{0};
+  std::atomic<bool> quiet_{true};
+  std::atomic<std::uint64_t> renders_{0};
   std::uint32_t sentGeneration_ = 0;  // game thread's own copy
 
   // Audio thread only.

@@ -61,8 +61,9 @@ void SDLCALL discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 }  // namespace
 
 SdlSession::SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock) {
-  // Without this SDL installs its own SIGINT and SIGTERM handlers, and the host's handling
-  // of every way out (restoring the terminal first) would no longer run.
+  // Without this SDL puts its own SIGINT and SIGTERM handlers wherever the default is in
+  // place, and the host's handling of every way out (restoring the terminal first) would
+  // no longer be what runs.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A terminal never has SDL's input focus; the stick must be read all the same.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");

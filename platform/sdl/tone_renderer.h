@@ -23,7 +23,6 @@ namespace glix {
 class ToneRenderer {
  public:
   static constexpr std::size_t kRingCapacity = 256;
-  static constexpr int kDefaultVolume = 50;
 
   // `framesPerCall` is the most that one render() call makes; it sets the lag.
   ToneRenderer(int sampleRate, int framesPerCall, int volume);

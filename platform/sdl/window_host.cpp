@@ -1,0 +1,221 @@
+#include "platform/sdl/window_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/sdl/window_layout.h"
+
+namespace glix {
+
+namespace {
+
+constexpr const char* kWindowTitle = "GLIX";
+constexpr int kMaxStartingScale = 8;
+
+void setVideoHints() {
+  // The program handles its own signals; a minimised window must not cost the game its pace,
+  // and the picture is scaled by whole pixels, never smoothed.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+}
+
+std::string sdlFailure(const std::string& what) {
+  return "cannot open a window: " + what + ": " + SDL_GetError();
+}
+
+// The largest whole scale at which the window fits the desktop, at least 1.
+int startingScale(int requested, int boxWidth, int boxHeight) {
+  if (requested > 0) return requested;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int fits = std::min(usable.w / boxWidth, usable.h / boxHeight);
+  return std::clamp(fits, 1, kMaxStartingScale);
+}
+
+}  // namespace
+
+bool windowAvailable() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return false;
+  }
+  setVideoHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool displays = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return displays;
+}
+
+WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSource& stick)
+    : audio_(audio),
+      stick_(stick),
+      crtAspect_(options.crtAspect),
+      font_(PsfFont::load(options.fontPath)),
+      renderer_(font_) {
+  setVideoHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlFailure("SDL video"));
+  const int boxWidth = renderer_.pictureWidth();
+  const int boxHeight = shownHeight(boxWidth, renderer_.pictureHeight(), crtAspect_);
+  const int scale = startingScale(options.scale, boxWidth, boxHeight);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             boxWidth * scale, boxHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError(sdlFailure("the window"));
+  }
+  SDL_SetWindowMinimumSize(window_, boxWidth / 4, boxHeight / 4);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (sdlRenderer_ != nullptr) {
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
+                                 SDL_TEXTUREACCESS_STREAMING, renderer_.pictureWidth(),
+                                 renderer_.pictureHeight());
+  }
+  if (texture_ == nullptr) {
+    const std::string message = sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
+    if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError(message);
+  }
+  SDL_StartTextInput();
+  if (options.fullScreen) setFullScreen(true);
+}
+
+WindowHost::~WindowHost() {
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowHost::connect(const TextScreen& screen, Keyboard& keyboard) {
+  screen_ = &screen;
+  keyboard_ = &keyboard;
+}
+
+TimeNs WindowHost::now() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                              start_)
+      .count();
+}
+
+void WindowHost::setFullScreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullScreen_ = on;
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  needPresent_ = true;
+}
+
+void WindowHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      needPresent_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const WindowKeys::KeyDown key = keys_.keyDown(event.key.keysym, event.key.repeat != 0);
+      if (key.toggleFullScreen) setFullScreen(!fullScreen_);
+      if (key.key && keyboard_ != nullptr) keyboard_->press(*key.key);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      for (const KeyPress& key : keys_.textInput(event.text.text)) {
+        if (keyboard_ != nullptr) keyboard_->press(key);
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_.invalidate();
+      needPresent_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::pumpEvents() {
+  SDL_Event event;
+  while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  if (closed_) {
+    // The sound stops with the window rather than playing on after it has gone.
+    audio_.stopAll(now());
+    throw WindowClosed{};
+  }
+}
+
+void WindowHost::pollInput() { pumpEvents(); }
+
+bool WindowHost::hidden() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void WindowHost::presentNow() {
+  if (screen_ != nullptr && renderer_.draw(*screen_)) {
+    const auto& pixels = renderer_.pixels();
+    SDL_UpdateTexture(texture_, nullptr, pixels.data(),
+                      renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0]));
+  }
+  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+  SDL_RenderClear(sdlRenderer_);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+  const PictureRect place = fitPicture(outputWidth, outputHeight, renderer_.pictureWidth(),
+                                       renderer_.pictureHeight(), crtAspect_);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(sdlRenderer_);
+  if (screen_ != nullptr) presentedRevision_ = screen_->revision();
+  needPresent_ = false;
+  lastPresentNs_ = now();
+}
+
+void WindowHost::presentIfDue() {
+  const bool changed = screen_ != nullptr && screen_->revision() != presentedRevision_;
+  // A hidden window is drawn again when it shows, which sends an event.
+  if (!(changed || needPresent_) || hidden()) return;
+  if (now() - lastPresentNs_ < kFrameIntervalNs && lastPresentNs_ != 0) return;
+  presentNow();
+}
+
+void WindowHost::sleepFor(TimeNs duration) {
+  const timespec pause{static_cast<time_t>(duration / 1'000'000'000),
+                       static_cast<long>(duration % 1'000'000'000)};
+  nanosleep(&pause, nullptr);
+}
+
+void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  pumpEvents();
+  presentIfDue();
+  for (;;) {
+    if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
+    const TimeNs current = now();
+    if (current >= deadline) return;
+    TimeNs until = deadline;
+    const bool framePending = screen_ != nullptr &&
+                              (screen_->revision() != presentedRevision_ || needPresent_) &&
+                              !hidden();
+    if (framePending) until = std::min(until, lastPresentNs_ + kFrameIntervalNs);
+    const TimeNs left = until - current;
+    SDL_Event event;
+    if (left >= kNsPerMs) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(left / kNsPerMs)) != 0) {
+        handle(event);
+        pumpEvents();
+      }
+    } else if (left > 0) {
+      sleepFor(left);
+    }
+    presentIfDue();
+  }
+}
+
+}  // namespace glix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "console/host.h"
+#include "console/input.h"
+#include "console/text_screen.h"
+#include "platform/sdl/psf_font.h"
+#include "platform/sdl/window_keys.h"
+#include "platform/sdl/window_renderer.h"
+
+namespace glix {
+
+struct WindowOptions {
+  std::string fontPath = kDefaultFontPath;
+  int scale = 0;           // the window's starting scale; 0 picks the largest that fits
+  bool crtAspect = false;  // show 640x400 as 640x480, as a CRT did
+  bool fullScreen = false;
+};
+
+// The window could not be opened; the message says why.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown out of the host's waits and polls once the player has closed the window. It goes
+// through the game's loop untouched; whoever runs the program catches it and ends the
+// program as the quit choice does, with success.
+struct WindowClosed {};
+
+// Whether a window can be opened: a display is named in the environment and SDL's video
+// starts on it.
+bool windowAvailable();
+
+// The game in a window of its own: the text screen in a PC font and colours, scaled by
+// whole numbers and centred on black, keys from the window's keyboard focus.
+class WindowHost final : public Host {
+ public:
+  // Throws FontError when the font cannot be used, WindowError when no window opens.
+  WindowHost(const WindowOptions& options, AudioSink& audio, StickSource& stick);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void connect(const TextScreen& screen, Keyboard& keyboard) override;
+  TimeNs now() const override;
+  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
+  void pollInput() override;
+  AudioSink& audio() override { return audio_; }
+  StickSource& stick() override { return stick_; }
+
+  bool fullScreen() const { return fullScreen_; }
+  void setFullScreen(bool on);
+  // Draws the screen now, whatever the pacing of frames.
+  void presentNow();
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+
+ private:
+  // Frames are shown at most this often; faster changes are gathered into one frame.
+  static constexpr TimeNs kFrameIntervalNs = 8 * kNsPerMs;
+
+  void handle(const SDL_Event& event);
+  void pumpEvents();
+  void presentIfDue();
+  bool hidden() const;
+  void sleepFor(TimeNs duration);
+
+  AudioSink& audio_;
+  StickSource& stick_;
+  bool crtAspect_;
+  bool fullScreen_ = false;
+  PsfFont font_;
+  WindowRenderer renderer_;
+  WindowKeys keys_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  const TextScreen* screen_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+  std::uint64_t presentedRevision_ = UINT64_MAX;
+  bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
+  TimeNs lastPresentNs_ = 0;
+  bool closed_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace glix

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "console/input.h"
+
+namespace glix {
+
+// Turns the window's key events into the keystrokes of a PC keyboard. Keys with a fixed
+// meaning (letters, the keypad, Enter, the cursor block, F1-F10, Ctrl combinations) come
+// from key-down events, so that the emulated Caps Lock and Num Lock decide them, never the
+// host's. Every other printable character comes from text input, so that the host's
+// keyboard layout and Shift give it. A held key repeats as the host repeats it.
+class WindowKeys {
+ public:
+  struct KeyDown {
+    std::optional<KeyPress> key;
+    bool toggleFullScreen = false;  // Alt+Enter or F11
+  };
+
+  KeyDown keyDown(const SDL_Keysym& key, bool repeat);
+  // The keystrokes of typed text; the text of a key that keyDown already gave is dropped.
+  std::vector<KeyPress> textInput(const char* utf8);
+
+ private:
+  // The latest key-down was given by keyDown, so its text event must not give it again.
+  bool textGivenByKeyDown_ = false;
+};
+
+// The code page 437 code of a Unicode character, 0 when it has none (or is code 0).
+std::uint8_t unicodeToCp437(char32_t codePoint);
+
+}  // namespace glix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/text_screen.h"
+#include "platform/sdl/psf_font.h"
+
+namespace glix {
+
+// The 16 text colours with the values a PC's colour text shows, as 0xAARRGGBB.
+inline constexpr std::array<std::uint32_t, 16> kTextPalette = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,  // black, blue, green, cyan
+    0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,  // red, magenta, brown, light grey
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,  // dark grey, light blue, green, cyan
+    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,  // light red, magenta, yellow, white
+};
+
+// Turns the cells of the text screen into a picture of 0xAARRGGBB pixels. The picture is
+// always 80 font widths across: 40-column text shows each glyph twice as wide, as a PC
+// does. Only cells that changed since the last draw are drawn again.
+class WindowRenderer {
+ public:
+  static constexpr int kPictureColumns = 80;
+
+  explicit WindowRenderer(const PsfFont& font);
+
+  int pictureWidth() const { return kPictureColumns * fontWidth_; }
+  int pictureHeight() const { return TextScreen::kRows * fontHeight_; }
+
+  // Brings the picture up to date with the screen; true when any pixel changed.
+  bool draw(const TextScreen& screen);
+  // Makes the next draw paint every cell.
+  void invalidate() { drawnWidth_ = 0; }
+
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+
+ private:
+  void drawCell(int column, int row, int cellWidth, Cell cell);
+
+  int fontWidth_;
+  int fontHeight_;
+  // Each glyph's rows as lit-pixel masks at single width, bit x for pixel x.
+  std::vector<std::uint64_t> glyphRows_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<Cell> drawn_;
+  int drawnWidth_ = 0;  // the width the cells in `drawn_` were drawn at; 0 for none
+};
+
+}  // namespace glix

@@ -98,14 +98,20 @@ char32_t decodeUtf8(const Reader& in, std::size_t& offset) {
 
 }  // namespace
 
+namespace {
+
+// Where the missing or broken file would come from, for the error message.
+std::string packageHint(const std::string& path) {
+  if (path.rfind(kConsoleFontDirectory, 0) != 0) return "";
+  return std::string("; it comes with Debian's ") + kFontPackage + " package (apt-get install " +
+         kFontPackage + ")";
+}
+
+}  // namespace
+
 PsfFont PsfFont::load(const std::string& path) {
   const auto cannotRead = [&path](const std::string& reason) {
-    std::string message = "cannot read the font " + path + ": " + reason;
-    if (path == kDefaultFontPath) {
-      message += std::string("; it comes with Debian's ") + kFontPackage +
-                 " package (apt-get install " + kFontPackage + ")";
-    }
-    return FontError(message);
+    return FontError("cannot read the font " + path + ": " + reason + packageHint(path));
   };
   errno = 0;
   gzFile file = gzopen(path.c_str(), "rb");
@@ -127,7 +133,7 @@ PsfFont PsfFont::load(const std::string& path) {
   try {
     return parse(bytes, path);
   } catch (const FontError& bad) {
-    throw FontError(std::string("cannot use ") + bad.what());
+    throw FontError(bad.what() + packageHint(path));
   }
 }
 

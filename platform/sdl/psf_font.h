@@ -11,6 +11,7 @@ namespace glix {
 
 // The console font of Debian's console-data package: code page 437 with a Unicode table.
 inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/default8x16.psf.gz";
+inline constexpr const char* kConsoleFontDirectory = "/usr/share/consolefonts/";
 inline constexpr const char* kFontPackage = "console-data";
 
 // A font that cannot be read or makes no sense; the message names the file and what is wrong.

@@ -41,23 +41,35 @@ bool WindowRenderer::draw(const TextScreen& screen) {
   return changed;
 }
 
+void WindowRenderer::expandGlyphs(int cellWidth) {
+  expandedWidth_ = cellWidth;
+  const std::size_t pixelWidth = static_cast<std::size_t>(cellWidth * fontWidth_);
+  expanded_.assign(glyphRows_.size() * pixelWidth, 0);
+  for (std::size_t row = 0; row < glyphRows_.size(); ++row) {
+    for (std::size_t x = 0; x < pixelWidth; ++x) {
+      const bool lit = ((glyphRows_[row] >> (x / static_cast<std::size_t>(cellWidth))) & 1) != 0;
+      expanded_[row * pixelWidth + x] = lit ? 0xFFFFFFFFu : 0;
+    }
+  }
+}
+
 void WindowRenderer::drawCell(int column, int row, int cellWidth, Cell cell) {
+  if (cellWidth != expandedWidth_) expandGlyphs(cellWidth);
   // Bit 7 would blink on a PC; nothing here blinks, so it shows steady.
   const std::uint32_t foreground = kTextPalette[cell.attribute & 0x0F];
   const std::uint32_t background = kTextPalette[(cell.attribute >> 4) & 0x07];
-  const int pixelWidth = cellWidth * fontWidth_;
+  // A lit pixel's all-ones mask picks the foreground without a branch.
+  const std::uint32_t difference = foreground ^ background;
+  const std::size_t pixelWidth = static_cast<std::size_t>(cellWidth * fontWidth_);
   const std::size_t stride = static_cast<std::size_t>(pictureWidth());
   std::uint32_t* target = pixels_.data() +
                           static_cast<std::size_t>(row * fontHeight_) * stride +
-                          static_cast<std::size_t>(column * pixelWidth);
-  const std::uint64_t* rows =
-      glyphRows_.data() + static_cast<std::size_t>(cell.character) *
-                              static_cast<std::size_t>(fontHeight_);
-  for (int y = 0; y < fontHeight_; ++y, target += stride) {
-    const std::uint64_t mask = rows[y];
-    for (int x = 0; x < pixelWidth; ++x) {
-      target[x] = ((mask >> (x / cellWidth)) & 1) != 0 ? foreground : background;
-    }
+                          static_cast<std::size_t>(column) * pixelWidth;
+  const std::uint32_t* lit = expanded_.data() + static_cast<std::size_t>(cell.character) *
+                                                    static_cast<std::size_t>(fontHeight_) *
+                                                    pixelWidth;
+  for (int y = 0; y < fontHeight_; ++y, target += stride, lit += pixelWidth) {
+    for (std::size_t x = 0; x < pixelWidth; ++x) target[x] = background ^ (difference & lit[x]);
   }
 }
 

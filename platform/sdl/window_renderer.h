@@ -38,11 +38,15 @@ class WindowRenderer {
 
  private:
   void drawCell(int column, int row, int cellWidth, Cell cell);
+  void expandGlyphs(int cellWidth);
 
   int fontWidth_;
   int fontHeight_;
   // Each glyph's rows as lit-pixel masks at single width, bit x for pixel x.
   std::vector<std::uint64_t> glyphRows_;
+  // The same rows at the current cell width, one all-ones or zero mask per picture pixel.
+  std::vector<std::uint32_t> expanded_;
+  int expandedWidth_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<Cell> drawn_;
   int drawnWidth_ = 0;  // the width the cells in `drawn_` were drawn at; 0 for none

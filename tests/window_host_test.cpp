@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "console/console.h"
+#include "console/headless_host.h"
+#include "platform/sdl/window_host.h"
+#include "window_fixture.h"
+
+namespace glix {
+namespace {
+
+using testing::fixtureGlyphRow;
+using testing::identityOrder;
+using testing::makePsf1;
+using testing::TempFile;
+
+// The window host on SDL's offscreen video driver with its software renderer: real windows,
+// events and pixels, without a display.
+class WindowHostTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+
+  WindowHostTest() {
+    WindowOptions options;
+    options.fontPath = font.path();
+    options.scale = 1;
+    host = std::make_unique<WindowHost>(options, sink, stick);
+    console = std::make_unique<Console>(*host);
+    console->screen().setWidth(40);
+  }
+
+  void put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
+    console->screen().pokeByte(static_cast<float>(2 * column + 80 * row), character);
+    console->screen().pokeByte(static_cast<float>(2 * column + 80 * row + 1), attribute);
+  }
+
+  // The window's pixels as 0xAARRGGBB after a fresh frame.
+  std::vector<std::uint32_t> frame(int& width, int& height) {
+    host->presentNow();
+    SDL_GetRendererOutputSize(host->sdlRenderer(), &width, &height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    EXPECT_EQ(SDL_RenderReadPixels(host->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                   pixels.data(), width * 4),
+              0)
+        << SDL_GetError();
+    return pixels;
+  }
+
+  void push(const SDL_Event& event) {
+    SDL_Event copy = event;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+  }
+  void pushKey(SDL_Keycode sym, std::uint16_t mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    push(event);
+  }
+  void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+    push(event);
+  }
+  std::string read() { return std::string(console->readKey().view()); }
+
+  TempFile font{makePsf1(16, identityOrder())};
+  RecordingSink sink;
+  ManualStick stick;
+  std::unique_ptr<WindowHost> host;
+  std::unique_ptr<Console> console;
+};
+
+TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
+  put(0, 0, 1, 12);
+  put(39, 24, 219, 9);
+  const struct {
+    int width, height, x0, y0, scale;
+  } sizes[] = {{640, 400, 0, 0, 1}, {1300, 900, 10, 50, 2}, {1000, 900, 180, 250, 1}};
+  for (const auto& size : sizes) {
+    SDL_SetWindowSize(host->window(), size.width, size.height);
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = frame(width, height);
+    ASSERT_EQ(width, size.width);
+    ASSERT_EQ(height, size.height);
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    // The head's glyph in light red, each glyph pixel two picture pixels wide.
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const bool lit = ((fixtureGlyphRow(1, y) >> (7 - x / 2)) & 1) != 0;
+        const std::uint32_t shown = at(size.x0 + x * size.scale, size.y0 + y * size.scale);
+        ASSERT_EQ(shown, lit ? 0xFFFF5555u : 0xFF000000u)
+            << size.width << "x" << size.height << " pixel " << x << "," << y;
+      }
+    }
+    const int right = size.x0 + 640 * size.scale - 1;
+    const int bottom = size.y0 + 400 * size.scale - 1;
+    const bool lit = (fixtureGlyphRow(219, 15) & 1) != 0;
+    EXPECT_EQ(at(right, bottom), lit ? 0xFF5555FFu : 0xFF000000u);
+    if (size.x0 > 0) {
+      EXPECT_EQ(at(size.x0 - 1, size.y0), 0xFF000000u);
+    }
+    if (size.y0 > 0) {
+      EXPECT_EQ(at(size.x0, size.y0 - 1), 0xFF000000u);
+    }
+  }
+}
+
+TEST_F(WindowHostTest, KeyEventsReachTheTypeAheadBuffer) {
+  console->screen().selectSegment(0);
+  console->screen().pokeByte(1047, 80);  // the game's lock state: Caps Lock on
+  pushKey(SDLK_j);
+  pushText("j");
+  pushKey(SDLK_1);
+  pushText("1");
+  pushKey(SDLK_RIGHT);
+  pushKey(SDLK_RIGHT, KMOD_NONE, true);  // held: the host repeats it
+  pushKey(SDLK_RIGHT, KMOD_NONE, true);
+  host->pollInput();
+  EXPECT_EQ(read(), "J");
+  EXPECT_EQ(read(), "1");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read(), std::string("\0M", 2));
+  EXPECT_EQ(read(), "");
+}
+
+TEST_F(WindowHostTest, WaitsHoldTheirDeadlineUnlessAKeyMayWakeThem) {
+  const TimeNs start = host->now();
+  host->waitUntil(start + 20 * kNsPerMs, false);
+  EXPECT_GE(host->now(), start + 20 * kNsPerMs);
+
+  pushKey(SDLK_SPACE);
+  const TimeNs deadline = host->now() + 30'000 * kNsPerMs;
+  host->waitUntil(deadline, true);
+  EXPECT_LT(host->now(), deadline) << "a waiting key must end the wait";
+  EXPECT_EQ(read(), " ");
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  EXPECT_THROW(host->waitUntil(host->now() + kNsPerMs, true), WindowClosed);
+  EXPECT_EQ(sink.stops, 1);
+  // Every later wait or poll ends the same way, so nothing can carry on.
+  EXPECT_THROW(host->pollInput(), WindowClosed);
+}
+
+TEST_F(WindowHostTest, F11TogglesFullScreen) {
+  pushKey(SDLK_F11);
+  host->pollInput();
+  EXPECT_TRUE(host->fullScreen());
+  pushKey(SDLK_RETURN, KMOD_LALT);
+  host->pollInput();
+  EXPECT_FALSE(host->fullScreen());
+  EXPECT_EQ(read(), "") << "neither key is a keystroke of the game";
+}
+
+TEST(WindowAvailable, NeedsADisplayOrAVideoDriver) {
+  const char* saved[] = {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                         std::getenv("SDL_VIDEODRIVER")};
+  const std::string copies[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                                saved[2] ? saved[2] : ""};
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_FALSE(windowAvailable());
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_TRUE(windowAvailable());
+  const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  for (int i = 0; i < 3; ++i) {
+    if (saved[i] != nullptr) setenv(names[i], copies[i].c_str(), 1);
+    else unsetenv(names[i]);
+  }
+}
+
+}  // namespace
+}  // namespace glix

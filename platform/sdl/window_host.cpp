@@ -205,9 +205,12 @@ void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
                               !hidden();
     if (framePending) until = std::min(until, lastPresentNs_ + kFrameIntervalNs);
     const TimeNs left = until - current;
+    // A wait that a key may end is a prompt's idle pause, which may run a little long; it
+    // sleeps in whole milliseconds. Other waits pace the game and end on time.
+    const TimeNs sleepMs = wakeOnKey ? (left + kNsPerMs - 1) / kNsPerMs : left / kNsPerMs;
     SDL_Event event;
-    if (left >= kNsPerMs) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(left / kNsPerMs)) != 0) {
+    if (sleepMs > 0) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(sleepMs)) != 0) {
         handle(event);
         pumpEvents();
       }

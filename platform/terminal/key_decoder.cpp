@@ -1,0 +1,150 @@
+#include "platform/terminal/key_decoder.h"
+
+#include "console/cp437.h"
+#include "platform/terminal/key_sequences.h"
+
+namespace glix {
+
+namespace {
+
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr std::uint8_t kDelete = 0x7F;
+
+constexpr KeyPress character(std::uint8_t code) { return {KeyKind::character, code}; }
+
+bool isParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool isFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The code page 437 code of a character typed beyond ASCII, or 0 when it has none.
+std::uint8_t cp437CodeOf(char32_t codePoint) {
+  for (int code = 128; code < 256; ++code) {
+    if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == codePoint) {
+      return static_cast<std::uint8_t>(code);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, TimeNs now, std::vector<KeyPress>& keys) {
+  expire(now, keys);
+  for (const char byte : bytes) feedByte(static_cast<std::uint8_t>(byte), keys);
+  lastByteAt_ = now;
+}
+
+void KeyDecoder::expire(TimeNs now, std::vector<KeyPress>& keys) {
+  const TimeNs due = deadline();
+  if (due < 0 || now < due) return;
+  if (state_ == State::escape) keys.push_back(character(kEscape));
+  state_ = State::ground;
+}
+
+TimeNs KeyDecoder::deadline() const {
+  switch (state_) {
+    case State::ground: return -1;
+    case State::escape: return lastByteAt_ + kLoneEscapeNs;
+    case State::sequence:
+    case State::utf8:
+    case State::discarding: return lastByteAt_ + kUnfinishedNs;
+  }
+  return -1;
+}
+
+void KeyDecoder::feedByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
+  switch (state_) {
+    case State::ground:
+      ground(byte, keys);
+      return;
+    case State::escape:
+      if (byte == '[' || byte == 'O') {
+        sequence_[0] = static_cast<char>(byte);
+        sequenceLength_ = 1;
+        state_ = State::sequence;
+      } else if (byte == kEscape) {
+        // Esc pressed twice: the first stands alone, the second may start a sequence.
+        keys.push_back(character(kEscape));
+      } else {
+        // Alt with a key sends Esc and the key; such keys mean nothing to the game. The
+        // rest of a UTF-8 character after it is dropped in the ground state.
+        state_ = State::ground;
+      }
+      return;
+    case State::sequence:
+      sequenceByte(byte, keys);
+      return;
+    case State::utf8:
+      utf8Byte(byte, keys);
+      return;
+    case State::discarding:
+      if (isFinal(byte)) {
+        state_ = State::ground;
+      } else if (!isParameterOrIntermediate(byte)) {
+        state_ = State::ground;
+        ground(byte, keys);
+      }
+      return;
+  }
+}
+
+void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyPress>& keys) {
+  if (byte == kEscape) {
+    state_ = State::escape;
+  } else if (byte == 0) {
+    // Ctrl+2 (Ctrl+@): 0 and the scan code of the 2 key, as on a PC.
+    keys.push_back({KeyKind::extended, 3});
+  } else if (byte == kDelete || byte == '\b') {
+    keys.push_back(character('\b'));  // Backspace, whichever code the terminal sends
+  } else if (byte >= 'a' && byte <= 'z') {
+    keys.push_back({KeyKind::letter, byte, false});
+  } else if (byte >= 'A' && byte <= 'Z') {
+    keys.push_back({KeyKind::letter, static_cast<std::uint8_t>(byte | 0x20), true});
+  } else if (byte < 0x80) {
+    keys.push_back(character(byte));  // Tab 9, Enter 13, Ctrl combinations, digits, signs
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    continuationBytesLeft_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    codePoint_ = byte & (0x3F >> continuationBytesLeft_);
+    state_ = State::utf8;
+  }
+  // Any other byte is no UTF-8 lead and is dropped.
+}
+
+void KeyDecoder::sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
+  // The Linux console's F1 to F5 are "[[" and a letter.
+  const bool linuxFunctionKey =
+      sequenceLength_ == 1 && sequence_[0] == '[' && byte == '[';
+  if (!isParameterOrIntermediate(byte) && !isFinal(byte)) {
+    // Broken off: what came so far is dropped, and the byte counts on its own.
+    state_ = State::ground;
+    ground(byte, keys);
+    return;
+  }
+  if (sequenceLength_ == kMaxSequence) {
+    state_ = isFinal(byte) ? State::ground : State::discarding;
+    return;
+  }
+  sequence_[sequenceLength_++] = static_cast<char>(byte);
+  if (isFinal(byte) && !linuxFunctionKey) finishSequence(keys);
+}
+
+void KeyDecoder::finishSequence(std::vector<KeyPress>& keys) {
+  state_ = State::ground;
+  const auto key = keyOfSequence(std::string_view(sequence_.data(), sequenceLength_));
+  if (key) keys.push_back(*key);
+}
+
+void KeyDecoder::utf8Byte(std::uint8_t byte, std::vector<KeyPress>& keys) {
+  if (!isContinuation(byte)) {
+    state_ = State::ground;
+    ground(byte, keys);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
+  if (--continuationBytesLeft_ > 0) return;
+  state_ = State::ground;
+  const std::uint8_t code = cp437CodeOf(codePoint_);
+  if (code != 0) keys.push_back(character(code));
+}
+
+}  // namespace glix

@@ -1,0 +1,115 @@
+#include "platform/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace glix {
+
+TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth)
+    : session_(session), signals_(signals), renderer_(depth), size_(session.size()) {}
+
+void TerminalHost::connect(const TextScreen& screen, Keyboard& keyboard) {
+  screen_ = &screen;
+  keyboard_ = &keyboard;
+}
+
+TimeNs TerminalHost::now() const {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                              start_)
+      .count();
+}
+
+void TerminalHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  for (;;) {
+    answerSignals();
+    present();
+    if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
+    const TimeNs current = now();
+    if (current >= deadline) return;
+    TimeNs until = deadline;
+    // An Esc waiting out its silence must become a key even while the game sleeps on.
+    const TimeNs decoderDue = decoder_.deadline();
+    if (decoderDue >= 0) until = std::min(until, std::max(decoderDue, current));
+    takeInput(until - current);
+  }
+}
+
+void TerminalHost::pollInput() {
+  takeInput(0);
+  answerSignals();
+}
+
+void TerminalHost::answerSignals() {
+  if (const int signal = signals_.takeEnd(); signal != 0) throw EndedBySignal{signal};
+  bool redraw = false;
+  if (signals_.takeStop()) {
+    session_.suspend();
+    // SIGSTOP cannot be caught: the process stops here and goes on at SIGCONT.
+    ::kill(::getpid(), SIGSTOP);
+    session_.resume();
+    redraw = true;
+  }
+  if (signals_.takeContinue()) {
+    // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
+    session_.resume();
+    redraw = true;
+  }
+  if (signals_.takeResize()) {
+    size_ = session_.size();
+    redraw = true;
+  }
+  if (redraw) {
+    renderer_.invalidate();
+    redrawDue_ = true;
+  }
+}
+
+void TerminalHost::present() {
+  if (screen_ == nullptr || (!redrawDue_ && screen_->revision() == shownRevision_)) return;
+  shownRevision_ = screen_->revision();
+  redrawDue_ = false;
+  const Frame frame(*screen_);
+  output_.clear();
+  const auto placement = placeScreen(size_, frame.width(), TextScreen::kRows);
+  if (placement) {
+    renderer_.render(frame, *placement, output_);
+  } else {
+    renderer_.renderTooSmall(size_, frame, output_);
+  }
+  session_.write(output_);
+}
+
+void TerminalHost::takeInput(TimeNs timeoutNs) {
+  pollfd input{session_.inputFd(), POLLIN, 0};
+  const timespec timeout{static_cast<time_t>(timeoutNs / 1'000'000'000),
+                         static_cast<long>(timeoutNs % 1'000'000'000)};
+  const int ready = ::ppoll(&input, 1, &timeout, signals_.waitMask());
+  if (ready > 0 && (input.revents & POLLIN) != 0) {
+    std::array<char, 256> bytes{};
+    const ssize_t count = ::read(session_.inputFd(), bytes.data(), bytes.size());
+    if (count > 0) {
+      decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), now(), keys_);
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+      throw EndedBySignal{SIGHUP};  // the terminal is gone
+    }
+  } else if (ready > 0) {
+    throw EndedBySignal{SIGHUP};  // hung up or closed: nobody is left to play
+  }
+  decoder_.expire(now(), keys_);
+  deliver();
+}
+
+void TerminalHost::deliver() {
+  if (keyboard_ != nullptr) {
+    // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
+    for (const KeyPress& key : keys_) keyboard_->press(key);
+  }
+  keys_.clear();
+}
+
+}  // namespace glix

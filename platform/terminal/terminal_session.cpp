@@ -1,0 +1,96 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+namespace glix {
+
+namespace {
+
+// Alternate screen, cursor hidden, no line wrap, keypad and cursor keys in application mode.
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b=\x1b[?1h";
+// Colours reset, cursor keys and keypad in normal mode, line wrap, cursor shown, main screen.
+constexpr std::string_view kLeave = "\x1b[0m\x1b[?1l\x1b>\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// What a signal handler needs to give the terminal back; set while a session has it.
+struct Restore {
+  volatile std::sig_atomic_t active = 0;
+  int inputFd = -1;
+  int outputFd = -1;
+  termios saved{};
+};
+Restore restore;
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(int inputFd, int outputFd)
+    : inputFd_(inputFd), outputFd_(outputFd) {
+  if (tcgetattr(inputFd_, &saved_) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal's settings: ") +
+                             std::strerror(errno));
+  }
+  restore.inputFd = inputFd_;
+  restore.outputFd = outputFd_;
+  restore.saved = saved_;
+  enter();
+}
+
+TerminalSession::~TerminalSession() { leave(); }
+
+void TerminalSession::suspend() { leave(); }
+
+void TerminalSession::resume() { enter(); }
+
+void TerminalSession::enter() {
+  termios raw = saved_;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(inputFd_, entered_ ? TCSANOW : TCSAFLUSH, &raw);
+  writeAll(outputFd_, kEnter);
+  entered_ = true;
+  restore.active = 1;
+}
+
+void TerminalSession::leave() {
+  if (!entered_) return;
+  restore.active = 0;
+  writeAll(outputFd_, kLeave);
+  tcsetattr(inputFd_, TCSADRAIN, &saved_);
+  entered_ = false;
+}
+
+TerminalSize TerminalSession::size() const {
+  winsize window{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return {25, 80};  // a terminal that keeps its size to itself gets the classic one
+  }
+  return {window.ws_row, window.ws_col};
+}
+
+void TerminalSession::write(std::string_view bytes) const { writeAll(outputFd_, bytes); }
+
+void TerminalSession::restoreFromSignalHandler() {
+  if (restore.active == 0) return;
+  restore.active = 0;
+  writeAll(restore.outputFd, kLeave);
+  tcsetattr(restore.inputFd, TCSANOW, &restore.saved);
+}
+
+}  // namespace glix

@@ -70,7 +70,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (!argument.starts_with("--") || argument == "--") {
+    if (!argument.starts_with("-") || argument == "-" || argument == "--") {
       parsed.error = "unexpected argument " + quoted(argument);
       return parsed;
     }

@@ -1,0 +1,65 @@
+# The command line of glix: --help and --version, a wrong option or argument, a standard
+# input or output that is not a terminal, and where cmake --install puts the game.
+set -uo pipefail
+BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+GLIX="$BUILD_DIR/app/glix"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+FAILURES=0
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# run ARGS...: runs glix without a terminal; sets status, out and err.
+run() {
+  "$GLIX" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  out=$(cat "$WORK/out")
+  err=$(cat "$WORK/err")
+}
+
+run --help
+[ "$status" = 0 ] || fail "--help exits $status"
+[ "$(head -n 1 <<<"$out")" = "usage: glix [--help] [--version]" ] || fail "--help starts with '$(head -n 1 <<<"$out")'"
+for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "--version"; do
+  grep -q -- "$topic" <<<"$out" || fail "--help says nothing of '$topic'"
+done
+
+run --version
+[ "$status" = 0 ] && grep -qx "glix [0-9]*\.[0-9]*\.[0-9]*" <<<"$out" || fail "--version gives $status '$out'"
+
+# Wrong command lines: one line of error and the usage, exit 2, no byte for a terminal.
+while IFS='|' read -r arguments message; do
+  # shellcheck disable=SC2086
+  run $arguments
+  [ "$status" = 2 ] || fail "'$arguments' exits $status"
+  [ "$err" = "glix: $message"$'\n'"usage: glix [--help] [--version]" ] || fail "'$arguments' says '$err'"
+  [ -z "$out" ] || fail "'$arguments' writes to standard output"
+done <<'CASES'
+--bogus|unknown option '--bogus'
+--help=yes|option '--help' takes no value
+play|unexpected argument 'play'
+-h|unknown option '-h'
+CASES
+grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
+
+# No terminal: glix says so and exits 1.
+run
+[ "$status" = 1 ] || fail "without a terminal glix exits $status"
+grep -q "must be a terminal" <<<"$err" || fail "without a terminal glix says '$err'"
+
+# Installed where a system keeps its games and their manual pages.
+cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"
+[ -x "$WORK/prefix/games/glix" ] || fail "glix is not installed in games/"
+[ -f "$WORK/prefix/share/man/man6/glix.6" ] || fail "the man page is not installed in man6/"
+if command -v man >/dev/null; then
+  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6" 2>/dev/null | grep -q "SIGTERM" ||
+    fail "the man page does not say how to leave mid-game"
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+  echo "$FAILURES check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"

@@ -1,0 +1,74 @@
+# Plays a whole game of the real glix in an 80x25 tmux pane: the title at its cells, the
+# choices, room 1 with its status rows, the worm steered by the arrow keys and the keypad,
+# a game lost to the game-over screen, Q to quit, and the terminal restored afterwards.
+source "$(dirname "$0")/terminal_tmux.bash"
+
+start_glix || { fail "glix did not start"; finish; }
+
+expect_title
+[ "$(pane_flag '#{alternate_on}')" = 1 ] || fail "the game is not on the alternate screen"
+[ "$(pane_flag '#{cursor_flag}')" = 0 ] || fail "the cursor is shown during the game"
+[ "$(pane_flag '#{keypad_flag}')" = 1 ] || fail "the keypad is not in application mode"
+# Colour 9 in 24-bit colour, since the pane says COLORTERM=truecolor.
+tmux_ capture-pane -p -e -t glix | sed -n 8p | grep -q $'\e\\[38;2;85;85;255m[^\e]*W' ||
+  fail "'Welcome to' is not drawn in light blue"
+# Ctrl+C and Ctrl+Z are keystrokes like any other: the title stays.
+tmux_ send-keys -t glix C-c C-z
+sleep 0.3
+shows_at 22 8 "Easy (1)" || fail "Ctrl+C or Ctrl+Z left the title screen"
+
+start_room_one
+expect_text 1 1 "SCORE  0 "
+expect_text 1 31 "ROOM   1 "
+expect_text 2 1 "MUSHROOMS  5 "
+[ "$(screen_row 3)" = "$(printf '▓%.0s' $(seq 40))" ] || fail "row 3 is not the top wall: '$(screen_row 3)'"
+[ "$(screen_row 25)" = "$(printf '█%.0s' $(seq 40))" ] || fail "row 25 is not the colour bar: '$(screen_row 25)'"
+
+# The worm starts in column 20 heading up; each key below turns it, and the head must move
+# that way. Each leg is short enough to stay clear of the walls.
+read -r row0 column0 <<<"$(head_cell)"
+[ "${column0:-0}" = 20 ] || fail "the head is not in column 20 at the start: '$row0 $column0'"
+steer() {
+  local key=$1 expectation=$2 before after row column new_row new_column
+  read -r row column <<<"$(head_cell)"
+  tmux_ send-keys -t glix "$key"
+  sleep 0.25
+  read -r new_row new_column <<<"$(head_cell)"
+  if [ -z "${row:-}" ] || [ -z "${new_row:-}" ]; then
+    fail "no head on the screen around $key"
+    return
+  fi
+  case $expectation in
+    left) [ "$new_column" -lt "$column" ] ;;
+    right) [ "$new_column" -gt "$column" ] ;;
+    up) [ "$new_row" -lt "$row" ] ;;
+    down) [ "$new_row" -gt "$row" ] ;;
+  esac || fail "$key did not steer $expectation: from $row,$column to $new_row,$new_column"
+}
+steer Left left
+steer KP8 up
+steer KP6 right
+steer KP2 down
+steer KP4 left
+steer Up up
+
+# Left alone, the worm runs into the wall, five times: the game is lost.
+expect_text 9 12 "YOUR SCORE " 90
+expect_text 5 18 "GLIX"
+expect_text 13 12 "HIGH SCORE "
+expect_text 17 9 "YOUR NEW RANK IS ZERO."
+expect_text 22 1 "Press the <space bar> to play again,"
+expect_text 23 1 "or <Q> to quit"
+
+# A small q is nothing; the Q key without Shift gives "Q" and ends the program.
+tmux_ send-keys -t glix Q
+sleep 0.3
+shows_at 23 1 "or <Q> to quit" || fail "Shift+Q (a small q) ended the game"
+tmux_ send-keys -t glix q
+expect_exit_status 0
+expect_terminal_restored "after Q"
+tmux_ send-keys -t glix "stty -a" Enter
+sleep 0.2
+pane_text | grep -q -- "-icanon\|-echo " && fail "stty -a in the pane shows raw mode"
+pane_text | grep -q "icanon" || fail "stty -a did not run in the pane"
+finish

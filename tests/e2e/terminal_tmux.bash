@@ -1,0 +1,165 @@
+# Helpers for the end-to-end tests that play the real glix in a detached tmux session, as a
+# player would: keys go in with send-keys, the screen comes back with capture-pane.
+# Sourced by tests/e2e/terminal_*.sh with the build directory as $1.
+
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+GLIX="$BUILD_DIR/app/glix"
+WORK=$(mktemp -d)
+SOCKET="glix-e2e-$$"
+TMUX_CMD=(tmux -u -L "$SOCKET" -f /dev/null)
+FAILURES=0
+
+cleanup() {
+  "${TMUX_CMD[@]}" kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# Ends the test: every check has run; the exit status says whether all passed.
+finish() {
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "$FAILURES check(s) failed" >&2
+    echo "--- last screen:" >&2
+    pane_text >&2
+    exit 1
+  fi
+  echo "all checks passed"
+  exit 0
+}
+
+tmux_() { "${TMUX_CMD[@]}" "$@"; }
+
+# Starts a shell in an 80x25 pane. Its first command saves the terminal settings; glix then
+# runs in the foreground with the given environment, and the shell notes its exit status
+# and the settings afterwards.
+start_glix() {
+  tmux_ new-session -d -x 80 -y 25 -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
+  tmux_ set-option -g window-size manual >/dev/null
+  sleep 0.3
+  tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; stty -a > '$WORK/stty.before'; clear" Enter
+  sleep 0.2
+  tmux_ send-keys -t glix "COLORTERM=truecolor sh -c 'echo \$\$ > $WORK/pid; exec \"$GLIX\"'; echo \"GLIX-EXIT=\$?\"; stty -a > '$WORK/stty.after'" Enter
+  wait_for_file "$WORK/pid"
+}
+
+glix_pid() { cat "$WORK/pid"; }
+
+wait_for_file() {
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+pane_text() { tmux_ capture-pane -p -t glix; }
+
+# Row `row` (1-based) of the pane, padded to the pane's width.
+pane_row() {
+  local line
+  line=$(pane_text | sed -n "${1}p")
+  printf '%-80s' "$line"
+}
+
+# The 40 cells of text screen row `row` (1-based) as the pane shows them at two columns a
+# cell: every other pane column.
+screen_row() {
+  local line cells="" i
+  line=$(pane_row "$1")
+  for ((i = 0; i < 80; i += 2)); do cells+="${line:i:1}"; done
+  printf '%s' "$cells"
+}
+
+# The text of `length` cells from row `row`, column `column` of the text screen (1-based).
+screen_text() {
+  local cells
+  cells=$(screen_row "$1")
+  printf '%s' "${cells:$(($2 - 1)):$3}"
+}
+
+# Whether `text` stands at row, column of the text screen.
+shows_at() {
+  [ "$(screen_text "$1" "$2" "${#3}")" = "$3" ]
+}
+
+# Waits up to `seconds` for `text` at row, column.
+wait_for_text() {
+  local row=$1 column=$2 text=$3 seconds=${4:-10} i
+  for ((i = 0; i < seconds * 20; i++)); do
+    shows_at "$row" "$column" "$text" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+expect_text() {
+  local row=$1 column=$2 text=$3 seconds=${4:-10}
+  wait_for_text "$row" "$column" "$text" "$seconds" ||
+    fail "expected '$text' at row $row, column $column; row $row shows '$(screen_row "$row")'"
+}
+
+# The cell of the worm's head as "row column" (1-based), or nothing when not on screen.
+head_cell() {
+  local row cells index
+  for row in $(seq 3 24); do
+    cells=$(screen_row "$row")
+    for ((index = 0; index < 40; index++)); do
+      if [ "${cells:index:1}" = "☺" ]; then
+        echo "$row $((index + 1))"
+        return 0
+      fi
+    done
+  done
+}
+
+# A tmux format of the pane, such as #{alternate_on}.
+pane_flag() { tmux_ display-message -p -t glix "$1"; }
+
+# Checks that the pane has the terminal back as it was before glix started.
+expect_terminal_restored() {
+  local label=$1
+  wait_for_file "$WORK/stty.after" || { fail "$label: the shell never got the terminal back"; return; }
+  diff "$WORK/stty.before" "$WORK/stty.after" >/dev/null ||
+    fail "$label: stty -a differs after glix: $(diff "$WORK/stty.before" "$WORK/stty.after" | tr '\n' ' ')"
+  [ "$(pane_flag '#{alternate_on}')" = 0 ] || fail "$label: still on the alternate screen"
+  [ "$(pane_flag '#{cursor_flag}')" = 1 ] || fail "$label: the cursor is still hidden"
+  [ "$(pane_flag '#{keypad_flag}')" = 0 ] || fail "$label: the keypad is still in application mode"
+  [ "$(pane_flag '#{keypad_cursor_flag}')" = 0 ] || fail "$label: the cursor keys are still in application mode"
+  [ "$(pane_flag '#{wrap_flag}')" = 1 ] || fail "$label: line wrap is still off"
+}
+
+expect_exit_status() {
+  local status=$1 i
+  for i in $(seq 1 100); do
+    pane_text | grep -q "^GLIX-EXIT=" && break
+    sleep 0.05
+  done
+  pane_text | grep -q "^GLIX-EXIT=$status\$" ||
+    fail "expected exit status $status; the pane shows: $(pane_text | grep GLIX-EXIT)"
+}
+
+# Waits for the title screen to be complete, up to the skill prompt.
+expect_title() {
+  expect_text 8 16 "Welcome to"
+  expect_text 12 14 "GLIX OF TOVAL"
+  expect_text 20 11 "Choose skill level:" 20
+  expect_text 22 8 "Easy (1)    Difficult (2)"
+}
+
+# From the skill prompt to room 1, steered by the keyboard.
+start_room_one() {
+  tmux_ send-keys -t glix 1
+  expect_text 13 10 "(J)oystick OR (K)eyboard"
+  tmux_ send-keys -t glix k
+  expect_text 12 16 "GET READY !"
+  expect_text 2 31 "LIVES  5" 10
+}

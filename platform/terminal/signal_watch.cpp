@@ -91,6 +91,18 @@ int SignalWatch::takeEnd() {
   return signal;
 }
 
+void SignalWatch::stopProcess() {
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  // Unblocked, the raised signal is taken before raise returns: the process stops there.
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(SIGTSTP);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  install(SIGTSTP, noteSignal, 0);
+}
+
 void endBySignal(int signal) {
   std::signal(signal, SIG_DFL);
   sigset_t only;

@@ -29,6 +29,10 @@ class SignalWatch {
   // The signal that asked the program to end (SIGTERM, SIGHUP, SIGINT, SIGQUIT), or 0.
   int takeEnd();
 
+  // Stops the process by SIGTSTP, as if it had not been caught, and returns once it has been
+  // continued, with the watch in place again.
+  void stopProcess();
+
  private:
   sigset_t savedMask_{};
   sigset_t waitMask_{};

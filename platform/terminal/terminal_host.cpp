@@ -49,8 +49,7 @@ void TerminalHost::answerSignals() {
   bool redraw = false;
   if (signals_.takeStop()) {
     session_.suspend();
-    // SIGSTOP cannot be caught: the process stops here and goes on at SIGCONT.
-    ::kill(::getpid(), SIGSTOP);
+    signals_.stopProcess();
     session_.resume();
     redraw = true;
   }

@@ -15,13 +15,15 @@ sleep 0.3
 
 tmux_ resize-window -t glix -x 40 -y 25
 sleep 0.5
-pane_row 13 | grep -q "^         (J)oystick OR (K)eyboard" ||
+[[ "$(pane_row 13)" == "         (J)oystick OR (K)eyboard"* ]] ||
   fail "at 40x25 the control prompt is not shown one column a cell: '$(pane_row 13)'"
 
 tmux_ resize-window -t glix -x 100 -y 29
 sleep 0.5
-# Centred: 10 spare columns on each side and 2 rows above.
-pane_row 15 | grep -q "^          $(printf '%s' "(J)oystick OR (K)eyboard" | sed 's/./& /g')" ||
+# Centred: 10 spare columns on each side and 2 rows above; column 10 of the screen is then
+# pane column 10 + 2 * 9 + 1.
+spread=$(printf '%s' "(J)oystick OR (K)eyboard" | sed 's/./& /g')
+[[ "$(pane_row 15)" == "$(printf '%28s' '')$spread"* ]] ||
   fail "at 100x29 the prompt is not centred at two columns a cell: '$(pane_row 15)'"
 
 tmux_ resize-window -t glix -x 80 -y 25

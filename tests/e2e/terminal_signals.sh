@@ -10,7 +10,7 @@ start_room_one
 kill -TERM "$(glix_pid)"
 expect_exit_status 143
 expect_terminal_restored "SIGTERM mid-game"
-tmux_ kill-server
+stop_tmux
 
 # The other signals that end the program, and the crashes, each at the title screen. The
 # exit status is the shell's 128 + signal number: the program ends by the signal itself.
@@ -21,25 +21,27 @@ for signal in HUP INT QUIT SEGV ABRT BUS FPE; do
   kill -"$signal" "$(glix_pid)"
   expect_exit_status $((128 + number))
   expect_terminal_restored "SIG$signal"
-  tmux_ kill-server
+  stop_tmux
 done
 
-# SIGTSTP suspends with the terminal restored; fg brings the title back, drawn whole.
-start_glix || { fail "glix did not start"; finish; }
+# SIGTSTP suspends with the terminal restored; fg brings the title back, drawn whole. Here
+# the shell runs glix as a job, and notes the terminal settings as soon as the job stops.
+start_glix as-job || { fail "glix did not start"; finish; }
 expect_title
 kill -TSTP "$(glix_pid)"
-sleep 0.5
-[ "$(pane_flag '#{alternate_on}')" = 0 ] || fail "SIGTSTP: still on the alternate screen while stopped"
-[ "$(pane_flag '#{cursor_flag}')" = 1 ] || fail "SIGTSTP: the cursor is hidden while stopped"
+expect_exit_status $((128 + $(kill -l TSTP)))
 pane_text | grep -q "Stopped" || fail "SIGTSTP: the shell does not show the game stopped"
+expect_terminal_restored "SIGTSTP"
 tmux_ send-keys -t glix "fg" Enter
 expect_text 12 14 "GLIX OF TOVAL"
 expect_text 22 8 "Easy (1)    Difficult (2)"
 [ "$(pane_flag '#{alternate_on}')" = 1 ] || fail "fg: the game is not back on the alternate screen"
 [ "$(pane_flag '#{keypad_flag}')" = 1 ] || fail "fg: the keypad is not back in application mode"
-# Still playable after the stop.
+# Still playable after the stop, and restored once more when it ends.
 start_room_one
+rm -f "$WORK/stty.after"
 kill -TERM "$(glix_pid)"
-expect_exit_status 143
+for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
+tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
 expect_terminal_restored "SIGTERM after a stop"
 finish

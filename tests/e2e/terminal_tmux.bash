@@ -8,13 +8,17 @@ export LC_ALL=C.UTF-8
 BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 GLIX="$BUILD_DIR/app/glix"
 WORK=$(mktemp -d)
-SOCKET="glix-e2e-$$"
-TMUX_CMD=(tmux -u -L "$SOCKET" -f /dev/null)
+RUNS=0
+TMUX_CMD=(tmux -u -L "glix-e2e-$$-$RUNS" -f /dev/null)
 FAILURES=0
 
+# Ends the tmux server of the current run, and with it the pane and what runs there.
+stop_tmux() { "${TMUX_CMD[@]}" kill-server 2>/dev/null; }
+
 cleanup() {
-  "${TMUX_CMD[@]}" kill-server 2>/dev/null
-  rm -rf "$WORK"
+  stop_tmux
+  sleep 0.1
+  rm -rf "$WORK" 2>/dev/null
 }
 trap cleanup EXIT
 
@@ -37,16 +41,30 @@ finish() {
 
 tmux_() { "${TMUX_CMD[@]}" "$@"; }
 
-# Starts a shell in an 80x25 pane. Its first command saves the terminal settings; glix then
-# runs in the foreground with the given environment, and the shell notes its exit status
-# and the settings afterwards.
+# Starts a shell in an 80x25 pane of a tmux server of its own. A small script there saves
+# the terminal settings, runs glix in the foreground, and notes its exit status and the
+# settings afterwards; being a plain sh, it goes on even when glix ends by SIGINT. With
+# "as-job", the interactive shell runs those lines itself, so that glix is a job that the
+# shell can stop and bring back with fg.
 start_glix() {
+  local how=${1:-}
+  RUNS=$((RUNS + 1))
+  TMUX_CMD=(tmux -u -L "glix-e2e-$$-$RUNS" -f /dev/null)
+  rm -f "$WORK/pid" "$WORK/stty.before" "$WORK/stty.after"
+  cat >"$WORK/run.sh" <<SCRIPT
+stty -a > '$WORK/stty.before'
+COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX"'
+echo "GLIX-EXIT=\$?"
+stty -a > '$WORK/stty.after'
+SCRIPT
   tmux_ new-session -d -x 80 -y 25 -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
   tmux_ set-option -g window-size manual >/dev/null
   sleep 0.3
-  tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; stty -a > '$WORK/stty.before'; clear" Enter
-  sleep 0.2
-  tmux_ send-keys -t glix "COLORTERM=truecolor sh -c 'echo \$\$ > $WORK/pid; exec \"$GLIX\"'; echo \"GLIX-EXIT=\$?\"; stty -a > '$WORK/stty.after'" Enter
+  if [ "$how" = as-job ]; then
+    tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter
+  else
+    tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; sh '$WORK/run.sh'" Enter
+  fi
   wait_for_file "$WORK/pid"
 }
 
@@ -107,17 +125,22 @@ expect_text() {
     fail "expected '$text' at row $row, column $column; row $row shows '$(screen_row "$row")'"
 }
 
-# The cell of the worm's head as "row column" (1-based), or nothing when not on screen.
+# The cell of the worm's head as "row column" (1-based), or nothing when it is not on the
+# screen. While a tick waits for room in the tone queue the old head is already body and the
+# new one not yet drawn, so a capture can miss it: a few captures are tried.
 head_cell() {
-  local row cells index
-  for row in $(seq 3 24); do
-    cells=$(screen_row "$row")
-    for ((index = 0; index < 40; index++)); do
-      if [ "${cells:index:1}" = "☺" ]; then
-        echo "$row $((index + 1))"
+  local attempt row line before
+  for attempt in 1 2 3 4 5 6 7 8; do
+    row=0
+    while IFS= read -r line; do
+      row=$((row + 1))
+      if [[ $line == *☺* ]]; then
+        before=${line%%☺*}
+        echo "$row $((${#before} / 2 + 1))"
         return 0
       fi
-    done
+    done < <(pane_text)
+    sleep 0.01
   done
 }
 

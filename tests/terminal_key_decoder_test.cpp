@@ -125,6 +125,25 @@ TEST(KeyDecoder, SequencesSplitBetweenReadsStillDecode) {
             describe({character(219)}));
 }
 
+TEST(KeyDecoder, ByteByByteGivesWhatTheWholeGives) {
+  // Sequences, broken pieces and plain keys run together, as a fast typist over a slow link
+  // might send them; read one byte at a time, a millisecond apart, nothing may change.
+  const std::string stream =
+      "k\x1b[A\x1bOx\x1b[1;2B\x1b[15~q\x1b[<0;1;2M\x1b[1;\rJ\xc3\xa9\x1bOM\x1b[[C\x1b\x1b[D"
+      "\x1b[" + std::string(30, '9') + "~2\x7f\x1b[99~ \xe2\x96\x88\x1bk\x1bOp";
+  const std::vector<KeyPress> whole = decode(stream);
+  std::vector<Chunk> bytes;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    bytes.push_back({stream.substr(i, 1), ms(static_cast<long>(i))});
+  }
+  EXPECT_EQ(describe(decode(bytes, ms(10000))), describe(whole));
+  EXPECT_EQ(describe(whole),
+            describe({letter('k'), extended(72), keypad('8'), extended(80), extended(63),
+                      letter('q'), character(13), letter('j', true), character(130),
+                      character(13), extended(61), character(27), extended(75), character('2'),
+                      character(8), character(' '), character(219), keypad('0')}));
+}
+
 TEST(KeyDecoder, ALoneEscapeWaitsOutItsSilence) {
   KeyDecoder decoder;
   std::vector<KeyPress> keys;

@@ -1,15 +1,19 @@
-// glix: the game, played in the terminal.
+// glix: the game, in a window of its own or in the terminal.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "console/console.h"
 #include "game/flow.h"
+#include "platform/real_clock.h"
+#include "platform/sdl/sdl_session.h"
+#include "platform/sdl/window_host.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_host.h"
@@ -17,36 +21,101 @@
 
 namespace {
 
+using glix::app::Display;
+using glix::app::Options;
+
+// How a program run ended, for the exit status and the messages printed afterwards.
+struct RunResult {
+  int status = 0;
+  std::string message;  // printed once the screen has been given back
+};
+
+RunResult runOn(glix::Host& host, const Options& options, glix::GameObserver* observer = nullptr) {
+  glix::Console console(host);
+  console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
+  glix::Game game(console, observer);
+  const glix::ProgramOutcome outcome = glix::runProgram(game);
+  if (outcome.failed) {
+    return RunResult{1, glix::TextScreen::errorText(outcome.errorCode, outcome.errorLocation)};
+  }
+  return {};
+}
+
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
-int playInTerminal() {
-  glix::ProgramOutcome outcome;
+RunResult playInTerminal(const Options& options, glix::SdlSession& sdl) {
+  RunResult result;
   int endSignal = 0;
-  std::string failure;
   try {
     glix::SignalWatch signals;
     glix::TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     glix::TerminalHost host(session, signals,
                             glix::colourDepthFromEnvironment(std::getenv("COLORTERM")));
-    glix::Console console(host);
-    glix::Game game(console);
-    outcome = glix::runProgram(game);
+    host.useAudio(sdl.audio());
+    host.useStick(sdl.stick());
+    result = runOn(host, options);
   } catch (const glix::EndedBySignal& ended) {
     endSignal = ended.signal;
   } catch (const std::exception& error) {
-    failure = error.what();
+    result = RunResult{1, std::string("glix: ") + error.what()};
   }
   if (endSignal != 0) glix::endBySignal(endSignal);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "glix: %s\n", failure.c_str());
+  return result;
+}
+
+// Plays in a window; nothing when no window could be used, with the reason in `why`.
+std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& sdl,
+                                      std::string& why) {
+  glix::WindowOptions window;
+  if (!options.fontPath.empty()) window.fontPath = options.fontPath;
+  window.scale = options.scale;
+  window.crtAspect = options.crtAspect;
+  window.fullScreen = options.fullScreen;
+  try {
+    glix::WindowHost host(window, sdl.audio(), sdl.stick());
+    try {
+      return runOn(host, options);
+    } catch (const glix::WindowClosed&) {
+      return RunResult{};  // closing the window quits, as "Q" does
+    }
+  } catch (const glix::FontError& error) {
+    why = std::string("glix: ") + error.what();
+  } catch (const glix::WindowError& error) {
+    why = std::string("glix: cannot open a window: ") + error.what();
+  }
+  return std::nullopt;
+}
+
+bool onTerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
+int play(const Options& options) {
+  const bool wantWindow = options.display == Display::window ||
+                          (options.display == Display::automatic && glix::windowAvailable());
+  if (!wantWindow && !onTerminal()) {
+    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
     return 1;
   }
-  if (outcome.failed) {
-    std::fprintf(stderr, "%s\n",
-                 glix::TextScreen::errorText(outcome.errorCode, outcome.errorLocation).c_str());
-    return 1;
+  RunResult result;
+  std::string notice;
+  {
+    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume}, glix::realClockNow);
+    std::optional<RunResult> inWindow;
+    std::string why;
+    if (wantWindow) inWindow = playInWindow(options, sdl, why);
+    if (inWindow) {
+      result = *inWindow;
+    } else {
+      // Without a window, the terminal: say why first, unless the window was only a guess
+      // that SDL's video did not take up.
+      if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+      if (!onTerminal()) return 1;
+      result = playInTerminal(options, sdl);
+    }
+    notice = sdl.notice();
   }
-  return 0;
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  return result.status;
 }
 
 }  // namespace
@@ -66,9 +135,5 @@ int main(int argc, char** argv) {
     std::fputs(glix::app::versionText().c_str(), stdout);
     return 0;
   }
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("glix: standard input and output must be a terminal\n", stderr);
-    return 1;
-  }
-  return playInTerminal();
+  return play(parsed.options);
 }

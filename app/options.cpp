@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 
 namespace glix::app {
 
@@ -17,9 +19,92 @@ std::string setVersion(Options& options, std::string_view) {
   return {};
 }
 
+// A whole number in decimal digits within [low, high], or nothing.
+std::optional<long> wholeNumber(std::string_view text, long low, long high) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc{} ||
+      end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string setWindow(Options& options, std::string_view) {
+  if (options.display == Display::terminal) return "cannot be given with --terminal";
+  options.display = Display::window;
+  return {};
+}
+
+std::string setTerminal(Options& options, std::string_view) {
+  if (options.display == Display::window) return "cannot be given with --window";
+  options.display = Display::terminal;
+  return {};
+}
+
+std::string setMute(Options& options, std::string_view) {
+  options.mute = true;
+  return {};
+}
+
+std::string setVolume(Options& options, std::string_view value) {
+  const std::optional<int> volume = parseVolume(value);
+  if (!volume) return "needs a whole number from 0 to 100, not '" + std::string(value) + "'";
+  options.volume = *volume;
+  return {};
+}
+
+std::string setScale(Options& options, std::string_view value) {
+  const std::optional<long> scale = wholeNumber(value, 1, 16);
+  if (!scale) return "needs a whole number from 1 to 16, not '" + std::string(value) + "'";
+  options.scale = static_cast<int>(*scale);
+  return {};
+}
+
+std::string setFont(Options& options, std::string_view value) {
+  if (value.empty()) return "needs the path of a PSF font file";
+  options.fontPath = value;
+  return {};
+}
+
+std::string setCrtAspect(Options& options, std::string_view) {
+  options.crtAspect = true;
+  return {};
+}
+
+std::string setFullScreen(Options& options, std::string_view) {
+  options.fullScreen = true;
+  return {};
+}
+
+std::string setWaitCount(Options& options, std::string_view value) {
+  const std::optional<long> us = wholeNumber(value, 1, 100000);
+  if (!us) return "needs a whole number of microseconds from 1 to 100000, not '" + std::string(value) + "'";
+  options.waitCountUs = *us;
+  return {};
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"--help", "", "show this help and exit", setHelp},
     OptionSpec{"--version", "", "show the version and exit", setVersion},
+    OptionSpec{"--window", "", "play in a window (the default when a display is available)",
+               setWindow},
+    OptionSpec{"--terminal", "", "play in the terminal", setTerminal},
+    OptionSpec{"--mute", "", "play without sound", setMute},
+    OptionSpec{"--volume", "N", "sound volume, a whole number from 0 to 100 (default 50)",
+               setVolume},
+    OptionSpec{"--scale", "N", "start the window at N times 640x400 (default: the largest that fits)",
+               setScale},
+    OptionSpec{"--font", "FILE",
+               "PSF1/PSF2 console font for the window (default "
+               "/usr/share/consolefonts/default8x16.psf.gz from Debian's console-data)",
+               setFont},
+    OptionSpec{"--crt-aspect", "", "show the window's picture in a CRT's 4:3 shape", setCrtAspect},
+    OptionSpec{"--full-screen", "", "start the window in full screen; Alt+Enter or F11 toggles it",
+               setFullScreen},
+    OptionSpec{"--wait-count-us", "N",
+               "length of the game's unit of delay in microseconds (default 1000); more is slower",
+               setWaitCount},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -59,7 +144,10 @@ No key has a special meaning: Ctrl+C and Ctrl+Z are keystrokes like any other.
 There is no quit key in play: to leave mid-game, close the terminal or send
 SIGTERM (kill PID). The terminal is restored on every way out.
 
-The screen needs a terminal of 80x25 (40x25 at the least).
+GLIX opens a window of its own when a display is available, and plays in the
+terminal otherwise; --window and --terminal choose. In the window, Alt+Enter
+and F11 switch full screen on and off, and closing the window quits. In a
+terminal, the screen needs 80x25 (40x25 at the least).
 )";
 
 }  // namespace
@@ -103,19 +191,34 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   return parsed;
 }
 
-std::string usageLine() {
-  std::string line = "usage: glix";
-  for (const OptionSpec& spec : kOptions) line += " [" + optionWithValue(spec) + "]";
-  return line;
-}
+std::string usageLine() { return "usage: glix [OPTION]...  (glix --help lists the options)"; }
 
 std::string helpText() {
+  constexpr std::size_t kLineWidth = 79;
   std::string text = usageLine() + "\n" + std::string(kHowToPlay) + "\nOptions:\n";
   std::size_t width = 0;
   for (const OptionSpec& spec : kOptions) width = std::max(width, optionWithValue(spec).size());
+  const std::size_t indent = width + 4;
   for (const OptionSpec& spec : kOptions) {
     const std::string left = optionWithValue(spec);
-    text += "  " + left + std::string(width - left.size() + 2, ' ') + std::string(spec.help) + "\n";
+    std::string line = "  " + left + std::string(width - left.size() + 2, ' ');
+    // The help wraps at word boundaries, each further line under the first.
+    std::string_view words = spec.help;
+    bool lineHasWord = false;
+    while (!words.empty()) {
+      const std::size_t space = words.find(' ');
+      const std::string_view word = words.substr(0, space);
+      words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
+      if (lineHasWord && line.size() + 1 + word.size() > kLineWidth) {
+        text += line + "\n";
+        line = std::string(indent, ' ');
+        lineHasWord = false;
+      }
+      if (lineHasWord) line += ' ';
+      line += word;
+      lineHasWord = true;
+    }
+    text += line + "\n";
   }
   return text;
 }

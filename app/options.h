@@ -5,12 +5,30 @@
 #include <string_view>
 #include <vector>
 
+#include "console/timing.h"
+#include "platform/sdl/sound_options.h"
+
 namespace glix::app {
+
+// Where the game is shown.
+enum class Display {
+  automatic,  // a window when a display is there and SDL's video starts, else the terminal
+  window,
+  terminal,
+};
 
 // What the command line asked for.
 struct Options {
   bool showHelp = false;
   bool showVersion = false;
+  Display display = Display::automatic;
+  bool mute = false;
+  int volume = SoundOptions::kDefaultVolume;
+  int scale = 0;  // 0: the largest that fits
+  std::string fontPath;  // empty: the default console font
+  bool crtAspect = false;
+  bool fullScreen = false;
+  long waitCountUs = kDefaultWaitCountNs / kNsPerUs;
 };
 
 // One option of the command line. Adding an option is adding a row to the table.
@@ -32,7 +50,7 @@ struct ParsedOptions {
 // The arguments after the program name. "--name value" and "--name=value" both give a value.
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments);
 
-// "usage: glix [--help] [--version]"
+// The one-line usage that follows an error.
 std::string usageLine();
 // The whole of --help: usage, how to play, how to leave, the options.
 std::string helpText();

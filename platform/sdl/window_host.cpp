@@ -1,5 +1,7 @@
 #include "platform/sdl/window_host.h"
 
+#include "platform/real_clock.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -98,11 +100,7 @@ void WindowHost::connect(const TextScreen& screen, Keyboard& keyboard) {
   keyboard_ = &keyboard;
 }
 
-TimeNs WindowHost::now() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                              start_)
-      .count();
-}
+TimeNs WindowHost::now() const { return realClockNow(); }
 
 void WindowHost::setFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -88,7 +87,6 @@ class WindowHost final : public Host {
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
   TimeNs lastPresentNs_ = 0;
   bool closed_ = false;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace glix

@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
+#include "platform/real_clock.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -18,11 +20,7 @@ void TerminalHost::connect(const TextScreen& screen, Keyboard& keyboard) {
   keyboard_ = &keyboard;
 }
 
-TimeNs TerminalHost::now() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                              start_)
-      .count();
-}
+TimeNs TerminalHost::now() const { return realClockNow(); }
 
 void TerminalHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
   for (;;) {

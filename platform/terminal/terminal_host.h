@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,7 +56,6 @@ class TerminalHost final : public Host {
   std::uint64_t shownRevision_ = 0;
   std::string output_;
   std::vector<KeyPress> keys_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   SilentSink silent_;
   NoStick noStick_;
   AudioSink* audio_ = &silent_;

@@ -13,7 +13,7 @@ fail() {
 
 # run ARGS...: runs glix without a terminal; sets status, out and err.
 run() {
-  "$GLIX" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GLIX" "$@" </dev/null >"$WORK/out" 2>"$WORK/err"
   status=$?
   out=$(cat "$WORK/out")
   err=$(cat "$WORK/err")
@@ -21,8 +21,9 @@ run() {
 
 run --help
 [ "$status" = 0 ] || fail "--help exits $status"
-[ "$(head -n 1 <<<"$out")" = "usage: glix [--help] [--version]" ] || fail "--help starts with '$(head -n 1 <<<"$out")'"
-for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "--version"; do
+[ "$(head -n 1 <<<"$out")" = "usage: glix [OPTION]...  (glix --help lists the options)" ] || fail "--help starts with '$(head -n 1 <<<"$out")'"
+for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "--version" "--window" "--terminal" \
+  "--mute" "--volume N" "--scale N" "--font FILE"; do
   grep -q -- "$topic" <<<"$out" || fail "--help says nothing of '$topic'"
 done
 
@@ -34,20 +35,27 @@ while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" = 2 ] || fail "'$arguments' exits $status"
-  [ "$err" = "glix: $message"$'\n'"usage: glix [--help] [--version]" ] || fail "'$arguments' says '$err'"
+  [ "$err" = "glix: $message"$'\n'"usage: glix [OPTION]...  (glix --help lists the options)" ] || fail "'$arguments' says '$err'"
   [ -z "$out" ] || fail "'$arguments' writes to standard output"
 done <<'CASES'
 --bogus|unknown option '--bogus'
 --help=yes|option '--help' takes no value
 play|unexpected argument 'play'
 -h|unknown option '-h'
+--volume 101|option '--volume': needs a whole number from 0 to 100, not '101'
+--volume|option '--volume' needs a value N
+--scale 0|option '--scale': needs a whole number from 1 to 16, not '0'
+--window --terminal|option '--terminal': cannot be given with --window
 CASES
 grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
 
-# No terminal: glix says so and exits 1.
-run
-[ "$status" = 1 ] || fail "without a terminal glix exits $status"
-grep -q "must be a terminal" <<<"$err" || fail "without a terminal glix says '$err'"
+# No terminal and no display: glix says so and exits 1.
+for arguments in "" "--terminal" "--mute"; do
+  # shellcheck disable=SC2086
+  run $arguments
+  [ "$status" = 1 ] || fail "without a terminal, glix $arguments exits $status"
+  grep -q "must be a terminal" <<<"$err" || fail "without a terminal, glix $arguments says '$err'"
+done
 
 # Installed where a system keeps its games and their manual pages.
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"

@@ -53,7 +53,7 @@ start_glix() {
   rm -f "$WORK/pid" "$WORK/stty.before" "$WORK/stty.after"
   cat >"$WORK/run.sh" <<SCRIPT
 stty -a > '$WORK/stty.before'
-COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX"'
+COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX" --terminal'
 echo "GLIX-EXIT=\$?"
 stty -a > '$WORK/stty.after'
 SCRIPT

@@ -33,13 +33,7 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# The real program when it has the window wired in, else the test entry that runs the game
-# in the window host.
-if "$build/app/glix" --help 2>/dev/null | grep -q -- '--window'; then
-  game=("$build/app/glix" --window --scale 1)
-else
-  game=("$build/tests/glix-window-game" --scale 1)
-fi
+game=("$build/app/glix" --window --scale 1)
 "${game[@]}" >"$work/game.log" 2>&1 &
 game_pid=$!
 

@@ -38,8 +38,11 @@ Recording playThroughDisk(Tones&& tones) {
     SoundQueue queue(host);
     tones(queue);
     // As the program ends: the console waits for the tones, then the speaker closes, and
-    // the sound that trails the clock still comes out.
+    // the sound that trails the clock still comes out. On a loaded machine the disk driver
+    // can fall further behind the clock than a closing program waits for, so the test
+    // waits for the whole trail itself.
     queue.waitUntilIdle();
+    EXPECT_TRUE(session.speaker()->waitUntilPlayedOut(std::chrono::seconds(10)));
   }
   std::ifstream in(file, std::ios::binary);
   std::vector<float> interleaved;

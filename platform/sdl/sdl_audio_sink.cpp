@@ -40,15 +40,21 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Clock clock, int volume, std::s
   return sink;
 }
 
+bool SdlAudioSink::waitUntilPlayedOut(std::chrono::milliseconds longest) {
+  const std::uint64_t counted = renderer_->renderCount();
+  const auto giveUp = std::chrono::steady_clock::now() + longest;
+  for (;;) {
+    // Two more callbacks: one may have been under way when the last tone was handed over.
+    if (renderer_->renderCount() >= counted + 2 && renderer_->quiet()) return true;
+    if (std::chrono::steady_clock::now() >= giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 SdlAudioSink::~SdlAudioSink() {
   if (device_ == 0) return;
   // The sound trails the game's clock; let what was handed over come out before closing.
-  const std::uint64_t counted = renderer_->renderCount();
-  const auto giveUp = std::chrono::steady_clock::now() + kLongestPlayOut;
-  while (!(renderer_->renderCount() >= counted + 2 && renderer_->quiet()) &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  waitUntilPlayedOut(kLongestPlayOut);
   // Closing waits for a running callback to finish, so nothing here is used after.
   SDL_CloseAudioDevice(device_);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ class SdlAudioSink final : public AudioSink {
   int channels() const { return spec_.channels; }
   // How far the sound trails the game's clock, on top of the device's own latency.
   TimeNs lagNs() const { return renderer_->lagNs(); }
+
+  // Waits until everything handed over has been played, or `longest` has passed; true when
+  // it all came out.
+  bool waitUntilPlayedOut(std::chrono::milliseconds longest);
 
  private:
   explicit SdlAudioSink(Clock clock) : clock_(std::move(clock)) {}

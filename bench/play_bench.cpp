@@ -3,7 +3,7 @@
 // tone queue (the clock moves on so that it never fills). Also counts allocations per tick.
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
+#include "tools/allocation_counter.h"
 #include "console/headless_host.h"
 #include "game/flow.h"
 #include "game/phases.h"
@@ -44,7 +44,7 @@ void BM_PlayTick(benchmark::State& state) {
   s.stepY = 0;
   s.heading = glix::direction::right;
   s.lastHeading = glix::direction::right;
-  const long allocationsBefore = glix::bench::allocationCount();
+  const long allocationsBefore = glix::sim::allocationCount();
   long ticks = 0;
   for (auto _ : state) {
     if (s.headX == 37) {
@@ -61,7 +61,7 @@ void BM_PlayTick(benchmark::State& state) {
     ++ticks;
   }
   state.counters["allocations_per_tick"] =
-      static_cast<double>(glix::bench::allocationCount() - allocationsBefore) /
+      static_cast<double>(glix::sim::allocationCount() - allocationsBefore) /
       static_cast<double>(ticks);
 }
 BENCHMARK(BM_PlayTick)->Arg(5)->Arg(240);

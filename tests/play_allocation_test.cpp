@@ -1,29 +1,9 @@
-// Counts every allocation of the test binary, so that a test can show that a play tick
-// makes none.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// A play tick allocates nothing: the counter of every allocation of the test binary shows it.
 #include "console/headless_host.h"
 #include "game/flow.h"
 #include "game/phases.h"
 #include "gtest/gtest.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
+#include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
@@ -67,9 +47,9 @@ TEST(PlayAllocation, ATickAllocatesNothing) {
     }
     for (int inRoom = 0;; ++inRoom) {
       if (round % 2 == 1 && inRoom == 4) console.keyboard().press({KeyKind::extended, scan::left});
-      const long before = allocations.load();
+      const long before = sim::allocationCount();
       phase = runPhase(game, phase);
-      allocated += allocations.load() - before;
+      allocated += sim::allocationCount() - before;
       if (phase != Phase::moveWorm) ++ticks;
       if (phase == Phase::eatMushroom) {
         ++outcomes[0];
@@ -87,9 +67,9 @@ TEST(PlayAllocation, ATickAllocatesNothing) {
   EXPECT_GT(outcomes[1], 0);
   EXPECT_GT(outcomes[2], 0);
   // The counter itself works.
-  const long before = allocations.load();
+  const long before = sim::allocationCount();
   auto* probe = new std::string(100, 'x');
-  EXPECT_GT(allocations.load(), before);
+  EXPECT_GT(sim::allocationCount(), before);
   delete probe;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace glix::bench {
+namespace glix::sim {
 
 // Allocations made through operator new since the program started.
 long allocationCount();
 
-}  // namespace glix::bench
+}  // namespace glix::sim

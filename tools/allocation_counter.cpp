@@ -1,7 +1,7 @@
-// Replaces the global operator new of the benchmark binary with one that counts, so that a
-// benchmark can report what its loop allocates. Kept in its own file so that no caller sees
+// Replaces the global operator new of the binary it is linked into (the tests and the
+// benchmarks) with one that counts, so that they can show what a play tick allocates. Kept in its own file so that no caller sees
 // the allocator and the deallocator inlined side by side.
-#include "allocation_counter.h"
+#include "tools/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -23,8 +23,8 @@ void operator delete(void* memory, std::size_t) noexcept {
   std::free(memory);
 }
 
-namespace glix::bench {
+namespace glix::sim {
 long allocationCount() {
   return allocations.load(std::memory_order_relaxed);
 }
-}  // namespace glix::bench
+}  // namespace glix::sim

@@ -6,6 +6,7 @@
 
 #include "console/headless_host.h"
 #include "game/phases.h"
+#include "play_fixture.h"
 #include "tools/auto_player.h"
 
 namespace glix::testing {
@@ -15,19 +16,6 @@ class FlowTest : public ::testing::Test {
  protected:
   FlowTest() { startProgram(game); }
 
-  // The values newGame leaves before the first room is drawn.
-  void setNewGameValues() {
-    GameState& s = game.state;
-    s.mushroomGlyph = 6;
-    s.stepDelay = 35;
-    s.lives = 5;
-    s.score = 0;
-    s.room = 1;
-    s.mushroomsLeft = 5;
-    s.targetLength = 5;
-    s.nextBonusRoom = 2;
-    s.bodyColor = 9;
-  }
 
   void typeKeys(std::initializer_list<KeyPress> keys) {
     for (const KeyPress& key : keys) host.type(key);
@@ -49,7 +37,7 @@ TEST_F(FlowTest, StartUpSetsLocksScreenAndCrawlDelay) {
 }
 
 TEST_F(FlowTest, RoomsInOrderGetTheirColourAndBonusLives) {
-  setNewGameValues();
+  setNewGameValues(game.state);
   struct Entered {
     float bodyColor;
     float lives;
@@ -83,7 +71,7 @@ TEST_F(FlowTest, RoomsInOrderGetTheirColourAndBonusLives) {
 }
 
 TEST_F(FlowTest, EnterRoomChoosesByRoom) {
-  setNewGameValues();
+  setNewGameValues(game.state);
   const std::pair<float, Phase> cases[] = {
       {1, Phase::beginRoom},       {2, Phase::drawRoomLayout}, {4, Phase::drawRoomLayout},
       {9, Phase::drawRoomLayout},  {11, Phase::drawRoomLayout}, {12, Phase::finale},
@@ -95,7 +83,7 @@ TEST_F(FlowTest, EnterRoomChoosesByRoom) {
 }
 
 TEST_F(FlowTest, OnlyAScoreAboveTheBestOneCounts) {
-  setNewGameValues();
+  setNewGameValues(game.state);
   const std::array<std::array<float, 3>, 4> cases{{
       // score, best before, best after
       {0, 0, 0},

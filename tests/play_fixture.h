@@ -30,24 +30,28 @@ class ToneLoggingHost : public HeadlessHost {
   std::vector<Tone> tones;
 };
 
+// The values newGame leaves before the first room is drawn.
+inline void setNewGameValues(GameState& s) {
+  s.mushroomGlyph = 6;
+  s.stepDelay = 35;
+  s.lives = 5;
+  s.score = 0;
+  s.room = 1;
+  s.mushroomsLeft = 5;
+  s.targetLength = 5;
+  s.nextBonusRoom = 2;
+  s.bodyColor = 9;
+}
+
 // The game after start-up with the values a new game sets, on a cleared screen, under
 // keyboard control and the easy skill.
 class PlayTest : public ::testing::Test {
  protected:
   PlayTest() {
     startProgram(game);
-    GameState& s = game.state;
-    s.minStepDelay = 30;
-    s.controlMode = 2;
-    s.mushroomGlyph = 6;
-    s.stepDelay = 35;
-    s.lives = 5;
-    s.score = 0;
-    s.room = 1;
-    s.mushroomsLeft = 5;
-    s.targetLength = 5;
-    s.nextBonusRoom = 2;
-    s.bodyColor = 9;
+    game.state.minStepDelay = 30;
+    game.state.controlMode = 2;
+    setNewGameValues(game.state);
     screen().clearScreen();
   }
 

@@ -109,15 +109,15 @@ constexpr std::array kOptions = {
 
 const OptionSpec* findOption(std::string_view name) {
   const auto found = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [name](const OptionSpec& spec) { return spec.name == name; });
+                                  [name](const OptionSpec& option) { return option.name == name; });
   return found == kOptions.end() ? nullptr : &*found;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string optionWithValue(const OptionSpec& spec) {
-  std::string text(spec.name);
-  if (!spec.valueName.empty()) text += " " + std::string(spec.valueName);
+std::string optionWithValue(const OptionSpec& option) {
+  std::string text(option.name);
+  if (!option.valueName.empty()) text += " " + std::string(option.valueName);
   return text;
 }
 
@@ -164,13 +164,13 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) {
+    const OptionSpec* option = findOption(name);
+    if (option == nullptr) {
       parsed.error = "unknown option " + quoted(name);
       return parsed;
     }
     std::string_view value;
-    if (spec->valueName.empty()) {
+    if (option->valueName.empty()) {
       if (equals != std::string_view::npos) {
         parsed.error = "option " + quoted(name) + " takes no value";
         return parsed;
@@ -180,10 +180,10 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      parsed.error = "option " + quoted(name) + " needs a value " + std::string(spec->valueName);
+      parsed.error = "option " + quoted(name) + " needs a value " + std::string(option->valueName);
       return parsed;
     }
-    if (std::string problem = spec->apply(parsed.options, value); !problem.empty()) {
+    if (std::string problem = option->apply(parsed.options, value); !problem.empty()) {
       parsed.error = "option " + quoted(name) + ": " + problem;
       return parsed;
     }
@@ -197,13 +197,13 @@ std::string helpText() {
   constexpr std::size_t kLineWidth = 79;
   std::string text = usageLine() + "\n" + std::string(kHowToPlay) + "\nOptions:\n";
   std::size_t width = 0;
-  for (const OptionSpec& spec : kOptions) width = std::max(width, optionWithValue(spec).size());
+  for (const OptionSpec& option : kOptions) width = std::max(width, optionWithValue(option).size());
   const std::size_t indent = width + 4;
-  for (const OptionSpec& spec : kOptions) {
-    const std::string left = optionWithValue(spec);
+  for (const OptionSpec& option : kOptions) {
+    const std::string left = optionWithValue(option);
     std::string line = "  " + left + std::string(width - left.size() + 2, ' ');
     // The help wraps at word boundaries, each further line under the first.
-    std::string_view words = spec.help;
+    std::string_view words = option.help;
     bool lineHasWord = false;
     while (!words.empty()) {
       const std::size_t space = words.find(' ');

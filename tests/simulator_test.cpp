@@ -79,6 +79,23 @@ TEST(Simulator, QuitAtTheEndScreenPrintsEnded) {
   EXPECT_NE(run.output.find("ended\n"), std::string::npos);
 }
 
+TEST(Simulator, ScreenAndAttrsKeepFortyColumnsAfterTheProgramHasEnded) {
+  // Quitting switches the console back to 80 columns; the printed picture keeps its shape.
+  const SimRun run = simulate("key 1 k\nrun 300000\nkey q\nrun 100\nscreen\nattrs\n");
+  ASSERT_EQ(run.status, 0);
+  const std::size_t ended = run.output.find("ended\n");
+  ASSERT_NE(ended, std::string::npos);
+  std::istringstream lines(run.output.substr(ended + 6));
+  std::string line;
+  int printed = 0;
+  while (std::getline(lines, line)) {
+    const std::size_t expected = printed < 25 ? 40 : 40 * 3 - 1;
+    EXPECT_EQ(line.size(), expected) << "line " << printed;
+    ++printed;
+  }
+  EXPECT_EQ(printed, 50);
+}
+
 TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {
   const SimRun run = simulate("until NEVER SHOWN\ntime\n");
   EXPECT_EQ(run.status, 1);

@@ -15,6 +15,10 @@ namespace {
 // How long `until` and `ticks` wait for what they expect before giving up.
 constexpr TimeNs kGiveUpNs = 600LL * 1000 * kNsPerMs;
 
+// The game's 40 columns. The screen goes back to 80 columns as the program ends; the
+// printed picture keeps its shape all the same.
+constexpr int kPrintedColumns = 40;
+
 // Whole numbers without a decimal point, others in the shortest exact form.
 std::string plainNumber(double value) {
   char text[64];
@@ -31,7 +35,7 @@ std::string plainNumber(double value) {
 
 std::string screenRowText(const TextScreen& screen, int row) {
   std::string line;
-  for (int column = 0; column < screen.width(); ++column) {
+  for (int column = 0; column < kPrintedColumns; ++column) {
     appendGlyphUtf8(line, screen.cell(column, row).character);
   }
   return line;
@@ -214,7 +218,7 @@ void Simulator::printAttrs() {
   const TextScreen& shown = game_->console.screen();
   for (int row = 0; row < TextScreen::kRows; ++row) {
     std::string line;
-    for (int column = 0; column < shown.width(); ++column) {
+    for (int column = 0; column < kPrintedColumns; ++column) {
       const std::uint8_t attribute = shown.cell(column, row).attribute;
       if (column > 0) line += ' ';
       line += kHex[attribute >> 4];

@@ -56,8 +56,13 @@ void placeFirstMushroom(Game& game) {
     const float row = 18 * game.console.random(1) + 3;
     address = cellAddress(column, row);
   } while (screen.peekByte(address) != glyph::empty);
-  screen.pokeByte(address, roundToInteger(game.state.mushroomGlyph));
-  screen.pokeByte(address + 1, attribute::mushroom);
+  // The attribute goes to the byte after the character actually written. Rounding the address
+  // plus one on its own would split a mushroom whose address ends in exactly one half (742.5
+  // writes the glyph at 742 but 743.5 rounds to 744), leaving the mushroom without its colour
+  // and a stray glyph 5, a deadly obstacle, in the next cell.
+  const float characterByte = roundToInteger(address);
+  screen.pokeByte(characterByte, roundToInteger(game.state.mushroomGlyph));
+  screen.pokeByte(characterByte + 1, attribute::mushroom);
 }
 
 }  // namespace glix

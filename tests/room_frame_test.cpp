@@ -113,6 +113,23 @@ TEST_F(RoomFrameTest, FirstMushroomCanFallWhereLaterOnesNever) {
   EXPECT_LT(draws, 5 * kPlacements);
 }
 
+TEST_F(RoomFrameTest, FirstMushroomOnAnAddressEndingInOneHalfKeepsItsColourOnItsCell) {
+  drawFrame(game);
+  // After this many draws the next pair of numbers gives the address 742.5 exactly.
+  constexpr int kDrawsBefore = 21196;
+  for (int i = 0; i < kDrawsBefore; ++i) console.random(1);
+  Random probe = console.randomGenerator();
+  const float column = 36 * probe.random(1) + 2;
+  const float row = 18 * probe.random(1) + 3;
+  ASSERT_EQ(2 * column + 80 * row, 742.5f);
+  placeFirstMushroom(game);
+  // 742 is the character byte of column 11, row 9.
+  EXPECT_EQ(character(11, 9), 6);
+  EXPECT_EQ(attributeAt(11, 9), 5);
+  EXPECT_EQ(character(12, 9), 32);  // no stray glyph in the next cell
+  EXPECT_EQ(cellsHolding(5).size(), 0u);
+}
+
 TEST_F(RoomFrameTest, FirstMushroomIsPlacedOnlyOnAnEmptyCell) {
   drawFrame(game);
   // Everything inside the frame but one cell is taken: that cell is where it must land.

@@ -81,7 +81,7 @@ std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& 
   } catch (const glix::FontError& error) {
     why = std::string("glix: ") + error.what();
   } catch (const glix::WindowError& error) {
-    why = std::string("glix: cannot open a window: ") + error.what();
+    why = std::string("glix: ") + error.what();
   }
   return std::nullopt;
 }

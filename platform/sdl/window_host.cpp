@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "platform/sdl/window_layout.h"
 
@@ -37,6 +38,17 @@ int startingScale(int requested, int boxWidth, int boxHeight) {
   return std::clamp(fits, 1, kMaxStartingScale);
 }
 
+// SDL falls back to drivers that show nothing when no display answers; a window there is
+// a game nobody can see or close. They count only when the environment asks for them.
+bool videoReachesAPlayer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
+}
+
 }  // namespace
 
 bool windowAvailable() {
@@ -46,7 +58,7 @@ bool windowAvailable() {
   }
   setVideoHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool displays = SDL_GetNumVideoDisplays() > 0;
+  const bool displays = videoReachesAPlayer() && SDL_GetNumVideoDisplays() > 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return displays;
 }
@@ -59,6 +71,10 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       renderer_(font_) {
   setVideoHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlFailure("SDL video"));
+  if (!videoReachesAPlayer()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError("cannot open a window: no display answers");
+  }
   const int boxWidth = renderer_.pictureWidth();
   const int boxHeight = shownHeight(boxWidth, renderer_.pictureHeight(), crtAspect_);
   const int scale = startingScale(options.scale, boxWidth, boxHeight);

@@ -1,36 +1,14 @@
 #include "platform/sdl/sdl_session.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <csignal>
+
+#include "platform/sdl/quiet_standard_error.h"
 
 namespace glix {
 
 namespace {
-
-// Sound libraries below SDL (ALSA's among them) write their complaints straight to the
-// standard error, which is the game's terminal. While they are being started it points
-// nowhere; what went wrong reaches the player through notice().
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
-    if (nowhere >= 0) ::close(nowhere);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 // SDL starts threads of its own (the audio callback's among them), and a thread inherits
 // the signals its creator blocks. Blocking the signals that come from outside while SDL

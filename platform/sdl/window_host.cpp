@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
 
 namespace glix {
@@ -38,6 +39,13 @@ int startingScale(int requested, int boxWidth, int boxHeight) {
   return std::clamp(fits, 1, kMaxStartingScale);
 }
 
+// SDL tries one video driver after another, and those that find no display may say so on
+// the standard error; SDL's own error says it in one line.
+bool startVideo() {
+  const QuietStandardError quiet;
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 // SDL falls back to drivers that show nothing when no display answers; a window there is
 // a game nobody can see or close. They count only when the environment asks for them.
 bool videoReachesAPlayer() {
@@ -57,7 +65,7 @@ bool windowAvailable() {
     return false;
   }
   setVideoHints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!startVideo()) return false;
   const bool displays = videoReachesAPlayer() && SDL_GetNumVideoDisplays() > 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return displays;
@@ -70,7 +78,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       font_(PsfFont::load(options.fontPath)),
       renderer_(font_) {
   setVideoHints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(sdlFailure("SDL video"));
+  if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("cannot open a window: no display answers");

@@ -59,19 +59,21 @@ done
 
 # A display named but not answering (a stale DISPLAY over SSH) is no display: SDL's
 # invisible offscreen window must not stand in for it. glix then plays in the terminal,
-# or says what it lacks and exits 1.
+# or says what it lacks, in its own words only, and exits 1.
 dead=90
 while [ -e "/tmp/.X11-unix/X$dead" ] && [ "$dead" -lt 99 ]; do dead=$((dead + 1)); done
-for arguments in "" "--window"; do
+while IFS='|' read -r arguments message; do
   # shellcheck disable=SC2086
-  DISPLAY=":$dead" timeout 20 "$GLIX" $arguments </dev/null >"$WORK/out" 2>"$WORK/err"
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$dead" timeout 20 "$GLIX" $arguments \
+    </dev/null >"$WORK/out" 2>"$WORK/err"
   status=$?
   err=$(cat "$WORK/err")
   [ "$status" = 1 ] || fail "with a dead display, glix $arguments exits $status"
-  [ -n "$err" ] || fail "with a dead display, glix $arguments says nothing"
-done
-grep -qx "glix: cannot open a window: no display answers" "$WORK/err" ||
-  fail "with a dead display, glix --window says '$err'"
+  [ "$err" = "$message" ] || fail "with a dead display, glix $arguments says '$err'"
+done <<'CASES'
+|glix: standard input and output must be a terminal (or use --window)
+--window|glix: cannot open a window: no display answers
+CASES
 
 # Installed where a system keeps its games and their manual pages.
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"

@@ -97,6 +97,8 @@ int play(const Options& options) {
   }
   RunResult result;
   std::string notice;
+  // Start the one real clock here, so that the audio thread never waits to set it up.
+  glix::realClockNow();
   {
     glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume}, glix::realClockNow);
     std::optional<RunResult> inWindow;

@@ -96,6 +96,15 @@ TEST(Simulator, ScreenAndAttrsKeepFortyColumnsAfterTheProgramHasEnded) {
   EXPECT_EQ(printed, 50);
 }
 
+TEST(Simulator, ARunTimeErrorPrintsItsMessageAndExits3) {
+  // A body colour that no attribute byte can hold: the next tick's repaint of the old head
+  // stores it with a direct write, which refuses it.
+  const SimRun run = simulate("key 1 k\nuntil SCORE\nticks 2\nset bodyColor 300\nticks 5\nscreen\n");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.output.find("Error 6  at pgm-ctr: 105 \n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("ended"), std::string::npos);
+}
+
 TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {
   const SimRun run = simulate("until NEVER SHOWN\ntime\n");
   EXPECT_EQ(run.status, 1);

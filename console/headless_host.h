@@ -48,7 +48,6 @@ class HeadlessHost : public Host {
   RecordingSink& recording() { return sink_; }
   const TextScreen* screen() const { return screen_; }
   Keyboard* keyboard() const { return keyboard_; }
-  std::size_t keysNotYetTyped() const { return scheduled_.size(); }
 
  protected:
   void advanceTo(TimeNs time) { now_ = time; }

@@ -31,8 +31,6 @@ std::string plainNumber(double value) {
   return std::string(text, result.ptr);
 }
 
-}  // namespace
-
 std::string screenRowText(const TextScreen& screen, int row) {
   std::string line;
   for (int column = 0; column < kPrintedColumns; ++column) {
@@ -40,6 +38,8 @@ std::string screenRowText(const TextScreen& screen, int row) {
   }
   return line;
 }
+
+}  // namespace
 
 std::string screenText(const TextScreen& screen) {
   std::string text;

@@ -71,6 +71,5 @@ class Simulator final : public HeadlessHost, public GameObserver {
 
 // The screen as the simulator prints it: 25 lines of 40 glyphs in UTF-8.
 std::string screenText(const TextScreen& screen);
-std::string screenRowText(const TextScreen& screen, int row);
 
 }  // namespace glix::sim

@@ -107,8 +107,7 @@ int play(const Options& options) {
     if (inWindow) {
       result = *inWindow;
     } else {
-      // Without a window, the terminal: say why first, unless the window was only a guess
-      // that SDL's video did not take up.
+      // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
       if (!onTerminal()) return 1;
       result = playInTerminal(options, sdl);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/utf8.h"
+
 namespace glix {
 
 namespace {
@@ -45,23 +47,12 @@ constexpr std::array<char32_t, 256> kCp437 = {
 
 char32_t cp437ToUnicode(std::uint8_t code) { return kCp437[code]; }
 
-void appendUtf8(std::string& out, char32_t codePoint) {
-  const auto cp = static_cast<std::uint32_t>(codePoint);
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+std::uint8_t unicodeToCp437(char32_t codePoint) {
+  if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
+  for (int code = 1; code < 256; ++code) {
+    if (kCp437[static_cast<std::size_t>(code)] == codePoint) return static_cast<std::uint8_t>(code);
   }
+  return 0;
 }
 
 void appendGlyphUtf8(std::string& out, std::uint8_t code) {

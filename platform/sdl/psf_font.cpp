@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace glix {
 
@@ -69,31 +70,13 @@ class Reader {
   const std::string& name_;
 };
 
-// One code point of UTF-8 at `offset`, which moves past it; 0xFFFD for a malformed byte.
-char32_t decodeUtf8(const Reader& in, std::size_t& offset) {
-  const std::uint8_t lead = in.byte(offset++);
-  int extra = 0;
-  char32_t value = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1Fu;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0Fu;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07u;
-  } else {
-    return 0xFFFD;
-  }
-  for (int i = 0; i < extra; ++i) {
-    const std::uint8_t next = in.byte(offset);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    ++offset;
-    value = value << 6 | (next & 0x3Fu);
-  }
-  return value;
+// One code point of UTF-8 at `offset`, which moves past it; 0xFFFD for malformed bytes.
+char32_t readUtf8(const Reader& in, std::size_t& offset) {
+  std::size_t taken = 0;
+  const auto codePoint = decodeUtf8(in.slice(offset, in.size() - offset), taken);
+  if (!codePoint) in.fail("is cut short");
+  offset += taken;
+  return *codePoint;
 }
 
 }  // namespace
@@ -196,7 +179,7 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
             inSequence = true;
             continue;
           }
-          codePoint = decodeUtf8(in, offset);
+          codePoint = readUtf8(in, offset);
         } else {
           const std::uint16_t value = in.u16(offset);
           offset += 2;

@@ -1,8 +1,11 @@
 #include "platform/sdl/window_keys.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace glix {
 
@@ -125,27 +128,14 @@ std::vector<KeyPress> WindowKeys::textInput(const char* utf8) {
     textGivenByKeyDown_ = false;
     return keys;
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-  while (*bytes != 0) {
-    char32_t codePoint = *bytes++;
-    int extra = codePoint >= 0xF0 ? 3 : codePoint >= 0xE0 ? 2 : codePoint >= 0xC0 ? 1 : 0;
-    codePoint &= extra == 3 ? 0x07u : extra == 2 ? 0x0Fu : extra == 1 ? 0x1Fu : 0x7Fu;
-    for (; extra > 0 && (*bytes & 0xC0) == 0x80; --extra) codePoint = codePoint << 6 | (*bytes++ & 0x3Fu);
-    if (extra != 0) continue;  // a broken sequence types nothing
-    const std::uint8_t code = unicodeToCp437(codePoint);
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(utf8), std::strlen(utf8));
+  std::size_t offset = 0;
+  while (const auto codePoint = decodeUtf8(bytes, offset)) {
+    // A broken sequence decodes to a character without a code, and types nothing.
+    const std::uint8_t code = unicodeToCp437(*codePoint);
     if (code >= ' ') keys.push_back(character(code));
   }
   return keys;
-}
-
-std::uint8_t unicodeToCp437(char32_t codePoint) {
-  if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
-  for (int code = 1; code < 256; ++code) {
-    if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == codePoint) {
-      return static_cast<std::uint8_t>(code);
-    }
-  }
-  return 0;
 }
 
 }  // namespace glix

@@ -30,7 +30,4 @@ class WindowKeys {
   bool textGivenByKeyDown_ = false;
 };
 
-// The code page 437 code of a Unicode character, 0 when it has none (or is code 0).
-std::uint8_t unicodeToCp437(char32_t codePoint);
-
 }  // namespace glix

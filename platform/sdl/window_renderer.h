@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/palette.h"
 #include "console/text_screen.h"
 #include "platform/sdl/psf_font.h"
 
 namespace glix {
 
-// The 16 text colours with the values a PC's colour text shows, as 0xAARRGGBB.
-inline constexpr std::array<std::uint32_t, 16> kTextPalette = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,  // black, blue, green, cyan
-    0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,  // red, magenta, brown, light grey
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,  // dark grey, light blue, green, cyan
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,  // light red, magenta, yellow, white
-};
+// The 16 text colours as the picture's 0xAARRGGBB pixels.
+inline constexpr std::array<std::uint32_t, 16> kTextPalette = [] {
+  std::array<std::uint32_t, 16> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = toArgb(kPalette[i]);
+  return pixels;
+}();
 
 // Turns the cells of the text screen into a picture of 0xAARRGGBB pixels. The picture is
 // always 80 font widths across: 40-column text shows each glyph twice as wide, as a PC

@@ -14,17 +14,6 @@ constexpr KeyPress character(std::uint8_t code) { return {KeyKind::character, co
 
 bool isParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool isFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-// The code page 437 code of a character typed beyond ASCII, or 0 when it has none.
-std::uint8_t cp437CodeOf(char32_t codePoint) {
-  for (int code = 128; code < 256; ++code) {
-    if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == codePoint) {
-      return static_cast<std::uint8_t>(code);
-    }
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -102,12 +91,12 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyPress>& keys) {
     keys.push_back({KeyKind::letter, static_cast<std::uint8_t>(byte | 0x20), true});
   } else if (byte < 0x80) {
     keys.push_back(character(byte));  // Tab 9, Enter 13, Ctrl combinations, digits, signs
-  } else if (byte >= 0xC2 && byte <= 0xF4) {
-    continuationBytesLeft_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-    codePoint_ = byte & (0x3F >> continuationBytesLeft_);
-    state_ = State::utf8;
+  } else {
+    // A UTF-8 lead begins a character; any other byte is dropped. A character cut off by
+    // silence is forgotten.
+    utf8_.reset();
+    if (utf8_.feed(byte) == Utf8Decoder::Step::more) state_ = State::utf8;
   }
-  // Any other byte is no UTF-8 lead and is dropped.
 }
 
 void KeyDecoder::sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
@@ -135,16 +124,17 @@ void KeyDecoder::finishSequence(std::vector<KeyPress>& keys) {
 }
 
 void KeyDecoder::utf8Byte(std::uint8_t byte, std::vector<KeyPress>& keys) {
-  if (!isContinuation(byte)) {
+  const Utf8Decoder::Step step = utf8_.feed(byte);
+  if (step == Utf8Decoder::Step::broken) {
     state_ = State::ground;
     ground(byte, keys);
     return;
   }
-  codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
-  if (--continuationBytesLeft_ > 0) return;
+  if (step == Utf8Decoder::Step::more) return;
   state_ = State::ground;
-  const std::uint8_t code = cp437CodeOf(codePoint_);
-  if (code != 0) keys.push_back(character(code));
+  // Characters below 128 come as bytes of their own.
+  const std::uint8_t code = unicodeToCp437(utf8_.codePoint());
+  if (code >= 0x80) keys.push_back(character(code));
 }
 
 }  // namespace glix

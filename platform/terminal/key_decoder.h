@@ -7,6 +7,7 @@
 
 #include "console/input.h"
 #include "console/units.h"
+#include "console/utf8.h"
 
 namespace glix {
 
@@ -49,8 +50,7 @@ class KeyDecoder {
   std::array<char, kMaxSequence> sequence_{};
   std::size_t sequenceLength_ = 0;
   // The UTF-8 character being collected.
-  char32_t codePoint_ = 0;
-  int continuationBytesLeft_ = 0;
+  Utf8Decoder utf8_;
 };
 
 }  // namespace glix

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "console/conversions.h"
+#include "console/stick_bands.h"
 #include "game/play.h"
 
 namespace glix {
@@ -53,12 +54,6 @@ constexpr SteeringKey kSteeringKeys[] = {
     {80, direction::down},
 };
 
-// Axis counts outside which the stick counts as pushed.
-constexpr int kPushedRight = 45;
-constexpr int kPushedLeft = 25;
-constexpr int kPushedUp = 20;
-constexpr int kPushedDown = 80;
-
 }  // namespace
 
 void steerByKey(GameState& state, std::uint8_t keyCharacter) {
@@ -70,10 +65,11 @@ void steerByKey(GameState& state, std::uint8_t keyCharacter) {
 void steerByJoystick(Game& game) {
   GameState& state = game.state;
   // Stick 0 takes a fresh sample of both axes; stick 1 is the y of that same sample.
-  if (game.console.readStick(0) > kPushedRight) request(state, direction::right);
-  if (game.console.readStick(1) < kPushedUp) request(state, direction::up);
-  if (game.console.readStick(0) < kPushedLeft) request(state, direction::left);
-  if (game.console.readStick(1) > kPushedDown) request(state, direction::down);
+  // Outside its neutral band the stick counts as pushed.
+  if (game.console.readStick(0) > kNeutralX.high) request(state, direction::right);
+  if (game.console.readStick(1) < kNeutralY.low) request(state, direction::up);
+  if (game.console.readStick(0) < kNeutralX.low) request(state, direction::left);
+  if (game.console.readStick(1) > kNeutralY.high) request(state, direction::down);
 }
 
 }  // namespace glix

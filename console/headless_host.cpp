@@ -13,11 +13,6 @@ StickReading ManualStick::sample() {
   return reading;
 }
 
-void HeadlessHost::connect(const TextScreen& screen, Keyboard& keyboard) {
-  screen_ = &screen;
-  keyboard_ = &keyboard;
-}
-
 void HeadlessHost::typeAt(TimeNs at, KeyPress key) {
   const auto later = std::upper_bound(
       scheduled_.begin(), scheduled_.end(), at,

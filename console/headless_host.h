@@ -32,9 +32,8 @@ class ManualStick final : public StickSource {
 // A host without a machine behind it: a virtual clock that moves only when the game waits,
 // keystrokes typed at chosen moments, a stick set by hand and tones recorded. Deterministic,
 // and as fast as the game's own work.
-class HeadlessHost : public Host {
+class HeadlessHost : public ConnectedHost {
  public:
-  void connect(const TextScreen& screen, Keyboard& keyboard) override;
   TimeNs now() const override { return now_; }
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;
   void pollInput() override;
@@ -58,8 +57,6 @@ class HeadlessHost : public Host {
     TimeNs at;
     KeyPress key;
   };
-  const TextScreen* screen_ = nullptr;
-  Keyboard* keyboard_ = nullptr;
   TimeNs now_ = 0;
   std::deque<ScheduledKey> scheduled_;  // in order of `at`
   RecordingSink sink_;

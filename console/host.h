@@ -75,4 +75,18 @@ class Host {
   virtual void toneRequested(float /*frequency*/, float /*lengthClockTicks*/) {}
 };
 
+// A host that keeps what the console connected it to, which it shows and feeds; null until
+// then. Every host that has a screen to show starts here.
+class ConnectedHost : public Host {
+ public:
+  void connect(const TextScreen& screen, Keyboard& keyboard) final {
+    screen_ = &screen;
+    keyboard_ = &keyboard;
+  }
+
+ protected:
+  const TextScreen* screen_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+};
+
 }  // namespace glix

@@ -119,11 +119,6 @@ WindowHost::~WindowHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowHost::connect(const TextScreen& screen, Keyboard& keyboard) {
-  screen_ = &screen;
-  keyboard_ = &keyboard;
-}
-
 TimeNs WindowHost::now() const { return realClockNow(); }
 
 void WindowHost::setFullScreen(bool on) {

@@ -39,7 +39,7 @@ bool windowAvailable();
 
 // The game in a window of its own: the text screen in a PC font and colours, scaled by
 // whole numbers and centred on black, keys from the window's keyboard focus.
-class WindowHost final : public Host {
+class WindowHost final : public ConnectedHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.
   WindowHost(const WindowOptions& options, AudioSink& audio, StickSource& stick);
@@ -47,7 +47,6 @@ class WindowHost final : public Host {
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  void connect(const TextScreen& screen, Keyboard& keyboard) override;
   TimeNs now() const override;
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;
   void pollInput() override;
@@ -81,8 +80,6 @@ class WindowHost final : public Host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  const TextScreen* screen_ = nullptr;
-  Keyboard* keyboard_ = nullptr;
   std::uint64_t presentedRevision_ = UINT64_MAX;
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
   TimeNs lastPresentNs_ = 0;

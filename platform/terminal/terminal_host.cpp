@@ -15,11 +15,6 @@ namespace glix {
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth)
     : session_(session), signals_(signals), renderer_(depth), size_(session.size()) {}
 
-void TerminalHost::connect(const TextScreen& screen, Keyboard& keyboard) {
-  screen_ = &screen;
-  keyboard_ = &keyboard;
-}
-
 TimeNs TerminalHost::now() const { return realClockNow(); }
 
 void TerminalHost::waitUntil(TimeNs deadline, bool wakeOnKey) {

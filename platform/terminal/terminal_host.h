@@ -23,11 +23,10 @@ struct EndedBySignal {
 // The console on a real terminal: the clock is the steady clock, waits sleep in ppoll on
 // the terminal's input so that a keystroke ends an idle wait at once, and every wait first
 // shows what changed on the screen.
-class TerminalHost final : public Host {
+class TerminalHost final : public ConnectedHost {
  public:
   TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth);
 
-  void connect(const TextScreen& screen, Keyboard& keyboard) override;
   TimeNs now() const override;
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;
   void pollInput() override;
@@ -47,8 +46,6 @@ class TerminalHost final : public Host {
 
   TerminalSession& session_;
   SignalWatch& signals_;
-  const TextScreen* screen_ = nullptr;
-  Keyboard* keyboard_ = nullptr;
   FrameRenderer renderer_;
   KeyDecoder decoder_;
   TerminalSize size_;

@@ -1,5 +1,6 @@
 #include "platform/sdl/window_host.h"
 
+#include "platform/common/timespec_of.h"
 #include "platform/real_clock.h"
 
 #include <algorithm>
@@ -204,8 +205,7 @@ void WindowHost::presentIfDue() {
 }
 
 void WindowHost::sleepFor(TimeNs duration) {
-  const timespec pause{static_cast<time_t>(duration / 1'000'000'000),
-                       static_cast<long>(duration % 1'000'000'000)};
+  const timespec pause = timespecOf(duration);
   nanosleep(&pause, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_host.h"
 
+#include "platform/common/timespec_of.h"
 #include "platform/real_clock.h"
 
 #include <poll.h>
@@ -78,8 +79,7 @@ void TerminalHost::present() {
 
 void TerminalHost::takeInput(TimeNs timeoutNs) {
   pollfd input{session_.inputFd(), POLLIN, 0};
-  const timespec timeout{static_cast<time_t>(timeoutNs / 1'000'000'000),
-                         static_cast<long>(timeoutNs % 1'000'000'000)};
+  const timespec timeout = timespecOf(timeoutNs);
   const int ready = ::ppoll(&input, 1, &timeout, signals_.waitMask());
   if (ready > 0 && (input.revents & POLLIN) != 0) {
     std::array<char, 256> bytes{};

@@ -75,6 +75,11 @@ class Host {
   virtual void toneRequested(float /*frequency*/, float /*lengthClockTicks*/) {}
 };
 
+// Sleeps on `host` until its clock reaches `deadline`, however often its waits return early.
+inline void sleepUntil(Host& host, TimeNs deadline) {
+  while (host.now() < deadline) host.waitUntil(deadline, false);
+}
+
 // A host that keeps what the console connected it to, which it shows and feeds; null until
 // then. Every host that has a screen to show starts here.
 class ConnectedHost : public Host {

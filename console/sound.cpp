@@ -47,7 +47,7 @@ void SoundQueue::enqueue(std::uint16_t divisor, std::uint32_t lengthFastTicks) {
   while (waitingCount() >= kMaxWaiting) {
     // The wait ends when the sounding tone ends and the next waiting one starts.
     const std::size_t firstWaiting = static_cast<std::size_t>(count_ - kMaxWaiting);
-    sleepUntil(tickTime(at(firstWaiting).startTick));
+    sleepUntil(host_, tickTime(at(firstWaiting).startTick));
     catchUp();
   }
   std::int64_t start = 0;
@@ -71,7 +71,7 @@ void SoundQueue::stop() {
 void SoundQueue::waitUntilIdle() {
   catchUp();
   while (count_ > 0) {
-    sleepUntil(tickTime(at(count_ - 1).endTick()));
+    sleepUntil(host_, tickTime(at(count_ - 1).endTick()));
     catchUp();
   }
 }
@@ -92,10 +92,6 @@ bool SoundQueue::playing() {
 std::uint16_t SoundQueue::soundingDivisor() {
   catchUp();
   return count_ > 0 && at(0).startTick <= currentTick() ? at(0).divisor : 0;
-}
-
-void SoundQueue::sleepUntil(TimeNs deadline) {
-  while (host_.now() < deadline) host_.waitUntil(deadline, false);
 }
 
 }  // namespace glix

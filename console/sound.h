@@ -46,7 +46,6 @@ class SoundQueue {
   std::int64_t currentTick() const;
   TimeNs tickTime(std::int64_t tick) const { return originNs_ + fastTicksToNs(tick); }
   const Entry& at(std::size_t i) const { return slots_[(head_ + i) % kSlots]; }
-  void sleepUntil(TimeNs deadline);
 
   Host& host_;
   std::array<Entry, kSlots> slots_{};

@@ -10,8 +10,6 @@ void Timing::waitCounts(float n) {
   sleepUntil(host_.now() + counts * waitCountNs_);
 }
 
-void Timing::sleepUntil(TimeNs deadline) {
-  while (host_.now() < deadline) host_.waitUntil(deadline, false);
-}
+void Timing::sleepUntil(TimeNs deadline) { glix::sleepUntil(host_, deadline); }
 
 }  // namespace glix

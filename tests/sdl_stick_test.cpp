@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/joystick.h"
+#include "console/stick_bands.h"
 #include "platform/sdl/sdl_session.h"
 #include "sdl_fixture.h"
 
@@ -88,7 +89,9 @@ struct Push {
   int ySide;
 };
 
-int side(int count, int low, int high) { return count < low ? -1 : count > high ? 1 : 0; }
+int side(int count, NeutralBand band) {
+  return count < band.low ? -1 : count > band.high ? 1 : 0;
+}
 
 constexpr Push kPushes[] = {
     {"centred", 0, 0, -1, SDL_HAT_CENTERED, 0, 0},
@@ -114,8 +117,8 @@ TEST_F(SdlStickTest, AGamepadsLeftStickAndDPadSteerPastTheThresholds) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, push.y);
     if (push.pad >= 0) pad.button(push.pad, true);
     const auto [x, y] = read();
-    EXPECT_EQ(side(x, 25, 45), push.xSide) << push.what << ": x " << x;
-    EXPECT_EQ(side(y, 20, 80), push.ySide) << push.what << ": y " << y;
+    EXPECT_EQ(side(x, kNeutralX), push.xSide) << push.what << ": x " << x;
+    EXPECT_EQ(side(y, kNeutralY), push.ySide) << push.what << ": y " << y;
     if (push.pad >= 0) pad.button(push.pad, false);
   }
   // A full push reads at the ends of the range.
@@ -132,8 +135,8 @@ TEST_F(SdlStickTest, APlainJoysticksFirstAxesAndHatSteerPastTheThresholds) {
     stick.axis(1, push.y);
     stick.hat(push.hat);
     const auto [x, y] = read();
-    EXPECT_EQ(side(x, 25, 45), push.xSide) << push.what << ": x " << x;
-    EXPECT_EQ(side(y, 20, 80), push.ySide) << push.what << ": y " << y;
+    EXPECT_EQ(side(x, kNeutralX), push.xSide) << push.what << ": x " << x;
+    EXPECT_EQ(side(y, kNeutralY), push.ySide) << push.what << ": y " << y;
   }
 }
 
@@ -143,7 +146,7 @@ TEST_F(SdlStickTest, AStickPluggedInOrPulledOutDuringPlayIsPickedUp) {
   {
     VirtualStick pad(gamepadDesc());
     ASSERT_TRUE(pad.ok()) << SDL_GetError();
-    EXPECT_EQ(side(read().first, 25, 45), 0);
+    EXPECT_EQ(side(read().first, kNeutralX), 0);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
     EXPECT_EQ(read().first, 255);
     pad.pullOut();

@@ -110,6 +110,7 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreDroppedWhole) {
       {"\x1b\x1b[A", {character(27), extended(72)}},
       {"\xc3k", {letter('k')}},                // a UTF-8 character broken off
       {"\xa9k", {letter('k')}},                // a stray continuation byte
+      {"\xe0\x83\xa9k", {letter('k')}},        // an overlong form of e acute
   };
   for (const Case& c : cases) {
     EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys)) << "bytes " << ::testing::PrintToString(c.bytes);
@@ -123,6 +124,11 @@ TEST(KeyDecoder, SequencesSplitBetweenReadsStillDecode) {
   EXPECT_EQ(describe(decode({{"\x1b[1", 0}, {"5~", ms(300)}}, ms(1000))), describe({extended(63)}));
   EXPECT_EQ(describe(decode({{"\xe2\x96", 0}, {"\x88", ms(10)}}, ms(1000))),
             describe({character(219)}));
+  // A character cut off by silence is forgotten, and the next decodes whole.
+  EXPECT_EQ(describe(decode({{"\xc3", 0}, {"\xa9k", ms(600)}}, ms(1000))),
+            describe({letter('k')}));
+  EXPECT_EQ(describe(decode({{"\xc3", 0}, {"\xc3\xa9", ms(600)}}, ms(1000))),
+            describe({character(130)}));
 }
 
 TEST(KeyDecoder, ByteByByteGivesWhatTheWholeGives) {

@@ -132,7 +132,7 @@ void KeyDecoder::utf8Byte(std::uint8_t byte, std::vector<KeyPress>& keys) {
   }
   if (step == Utf8Decoder::Step::more) return;
   state_ = State::ground;
-  // Characters below 128 come as bytes of their own.
+  // Below 128 a code is typed as a byte of its own, never as the glyph it shows.
   const std::uint8_t code = unicodeToCp437(utf8_.codePoint());
   if (code >= 0x80) keys.push_back(character(code));
 }

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "platform/terminal/terminal_session.h"
 
@@ -18,9 +22,24 @@ volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t endRequested = 0;
 
-constexpr std::array kNotedSignals = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM,
-                                      SIGHUP,   SIGINT,  SIGQUIT};
-constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// What the host answers between frames.
+constexpr std::array kHostSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+
+// Every signal that ends the process by default and can come from outside: the program
+// unwinds and then ends by it, so the terminal is given back on the way. SIGPIPE is among
+// them: blocked, a write to a terminal that is gone fails with EPIPE instead of killing
+// the process halfway through a frame, and the signal then ends the program at its next wait.
+constexpr std::array kEndingSignals = {
+    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+// The signals of a fault in the program itself. They cannot wait: the terminal is given
+// back in the handler and the process ends at once.
+constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
 // A stack of its own, so that a stack overflow can still give the terminal back.
 alignas(16) char alternateStack[64 * 1024];
@@ -34,19 +53,20 @@ void noteSignal(int signal) {
   }
 }
 
-void fatalSignal(int signal) {
-  TerminalSession::restoreFromSignalHandler();
-  // Raised again with the default action, it ends the process once this handler returns.
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-void install(int signal, void (*handler)(int), int flags) {
+bool install(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  return sigaction(signal, &action, nullptr) == 0;
+}
+
+void fatalSignal(int signal) {
+  TerminalSession::restoreFromSignalHandler();
+  // Raised again with the default action, it ends the process once this handler returns.
+  // Should either call fail, the fault comes back with the handler's work already done.
+  (void)install(signal, SIG_DFL, 0);
+  (void)std::raise(signal);
 }
 
 bool take(volatile std::sig_atomic_t& flag) {
@@ -55,30 +75,67 @@ bool take(volatile std::sig_atomic_t& flag) {
   return came;
 }
 
+std::string signalName(int signal) {
+  const char* description = strsignal(signal);
+  return "signal " + std::to_string(signal) +
+         (description != nullptr ? " (" + std::string(description) + ")" : "");
+}
+
+[[noreturn]] void cannot(const std::string& what) {
+  throw std::runtime_error("cannot " + what + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch() {
-  stack_t stack{};
-  stack.ss_sp = alternateStack;
-  stack.ss_size = sizeof alternateStack;
-  sigaltstack(&stack, nullptr);
-  for (const int signal : kFatalSignals) install(signal, fatalSignal, SA_ONSTACK);
-
-  sigset_t noted;
-  sigemptyset(&noted);
-  for (const int signal : kNotedSignals) {
-    sigaddset(&noted, signal);
-    install(signal, noteSignal, 0);
+  sigemptyset(&noted_);
+  sigemptyset(&fatal_);
+  try {
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    // Without a stack of their own the fatal handlers still run for every fault but a
+    // stack overflow.
+    const int onStack = sigaltstack(&stack, nullptr) == 0 ? SA_ONSTACK : 0;
+    for (const int signal : kFatalSignals) {
+      if (!install(signal, fatalSignal, onStack)) cannot("catch " + signalName(signal));
+      sigaddset(&fatal_, signal);
+    }
+    for (const int signal : kHostSignals) watch(signal, true);
+    for (const int signal : kEndingSignals) watch(signal, true);
+    // A debugger or checker may keep a real-time signal for itself: that one keeps its
+    // default.
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watch(signal, false);
+    if (pthread_sigmask(SIG_BLOCK, &noted_, &savedMask_) != 0) cannot("block signals");
+  } catch (...) {
+    release();
+    throw;
   }
-  pthread_sigmask(SIG_BLOCK, &noted, &savedMask_);
   waitMask_ = savedMask_;
-  for (const int signal : kNotedSignals) sigdelset(&waitMask_, signal);
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (sigismember(&noted_, signal) == 1) sigdelset(&waitMask_, signal);
+  }
 }
 
 SignalWatch::~SignalWatch() {
-  for (const int signal : kNotedSignals) std::signal(signal, SIG_DFL);
-  for (const int signal : kFatalSignals) std::signal(signal, SIG_DFL);
-  pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+  release();
+  (void)pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+}
+
+void SignalWatch::watch(int signal, bool required) {
+  if (!install(signal, noteSignal, 0)) {
+    if (required) cannot("catch " + signalName(signal));
+    return;
+  }
+  sigaddset(&noted_, signal);
+}
+
+void SignalWatch::release() {
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (sigismember(&noted_, signal) == 1 || sigismember(&fatal_, signal) == 1) {
+      (void)install(signal, SIG_DFL, 0);
+    }
+  }
 }
 
 bool SignalWatch::takeResize() { return take(resized); }
@@ -92,24 +149,25 @@ int SignalWatch::takeEnd() {
 }
 
 void SignalWatch::stopProcess() {
-  std::signal(SIGTSTP, SIG_DFL);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
-  // Unblocked, the raised signal is taken before raise returns: the process stops there.
-  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
-  std::raise(SIGTSTP);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  install(SIGTSTP, noteSignal, 0);
+  // Unblocked with its default action, the raised signal is taken before raise returns:
+  // the process stops there. Should a step fail, the game simply goes on unstopped.
+  if (install(SIGTSTP, SIG_DFL, 0) && pthread_sigmask(SIG_UNBLOCK, &stop, nullptr) == 0) {
+    (void)std::raise(SIGTSTP);
+    (void)pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  }
+  (void)install(SIGTSTP, noteSignal, 0);
 }
 
 void endBySignal(int signal) {
-  std::signal(signal, SIG_DFL);
+  (void)install(signal, SIG_DFL, 0);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  std::raise(signal);
+  (void)pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  (void)std::raise(signal);
   std::_Exit(128 + signal);
 }
 

@@ -37,6 +37,14 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
+// Sets the terminal's modes, going on after interruptions; false when the terminal refuses.
+bool setModes(int fd, int when, const termios& modes) {
+  while (tcsetattr(fd, when, &modes) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(int inputFd, int outputFd)
@@ -48,31 +56,41 @@ TerminalSession::TerminalSession(int inputFd, int outputFd)
   restore.inputFd = inputFd_;
   restore.outputFd = outputFd_;
   restore.saved = saved_;
-  enter();
+  if (!enter()) {
+    const int error = errno;
+    leave();
+    throw std::runtime_error(std::string("cannot put the terminal in raw mode: ") +
+                             std::strerror(error));
+  }
 }
 
 TerminalSession::~TerminalSession() { leave(); }
 
 void TerminalSession::suspend() { leave(); }
 
-void TerminalSession::resume() { enter(); }
+// A terminal that refuses raw mode now (another process group has it for a moment) is
+// set again at the next continue or resume; until then the game goes on as it can.
+void TerminalSession::resume() { (void)enter(); }
 
-void TerminalSession::enter() {
+bool TerminalSession::enter() {
   termios raw = saved_;
   cfmakeraw(&raw);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(inputFd_, entered_ ? TCSANOW : TCSAFLUSH, &raw);
+  const bool set = setModes(inputFd_, entered_ ? TCSANOW : TCSAFLUSH, raw);
   writeAll(outputFd_, kEnter);
   entered_ = true;
   restore.active = 1;
+  return set;
 }
 
 void TerminalSession::leave() {
   if (!entered_) return;
   restore.active = 0;
   writeAll(outputFd_, kLeave);
-  tcsetattr(inputFd_, TCSADRAIN, &saved_);
+  // A terminal that is gone or taken by another process group cannot be given back; the
+  // screen modes have been reset above all the same.
+  setModes(inputFd_, TCSADRAIN, saved_);
   entered_ = false;
 }
 
@@ -90,7 +108,8 @@ void TerminalSession::restoreFromSignalHandler() {
   if (restore.active == 0) return;
   restore.active = 0;
   writeAll(restore.outputFd, kLeave);
-  tcsetattr(restore.inputFd, TCSANOW, &restore.saved);
+  // Nothing more can be done from here when this fails: the process is ending anyway.
+  (void)tcsetattr(restore.inputFd, TCSANOW, &restore.saved);
 }
 
 }  // namespace glix

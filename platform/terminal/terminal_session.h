@@ -14,7 +14,7 @@ namespace glix {
 // terminal back too.
 class TerminalSession {
  public:
-  // Throws std::runtime_error when `inputFd` is no terminal.
+  // Throws std::runtime_error when `inputFd` is no terminal or refuses raw mode.
   TerminalSession(int inputFd, int outputFd);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
@@ -34,7 +34,8 @@ class TerminalSession {
   static void restoreFromSignalHandler();
 
  private:
-  void enter();
+  // Whether the terminal took the raw modes; the screen modes are sent either way.
+  bool enter();
   void leave();
 
   int inputFd_;

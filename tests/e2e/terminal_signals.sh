@@ -1,7 +1,9 @@
 # Ends or stops the real glix by signals sent from outside, and checks that the terminal is
-# restored every time: SIGTERM mid-game, the other ending signals and a crash at the title,
-# and SIGTSTP with fg bringing the game back fully redrawn.
+# restored every time: SIGTERM mid-game, every other signal that ends a process by default
+# at the title, and SIGTSTP with fg bringing the game back fully redrawn. A short unit of
+# delay lets the title's crawls pass quickly.
 source "$(dirname "$0")/terminal_tmux.bash"
+GLIX_ARGS="--wait-count-us 20"
 
 # SIGTERM while the worm runs in room 1.
 start_glix || { fail "glix did not start"; finish; }
@@ -12,13 +14,19 @@ expect_exit_status 143
 expect_terminal_restored "SIGTERM mid-game"
 stop_tmux
 
-# The other signals that end the program, and the crashes, each at the title screen. The
-# exit status is the shell's 128 + signal number: the program ends by the signal itself.
-for signal in HUP INT QUIT SEGV ABRT BUS FPE; do
+# Every other signal whose default action ends the process: those sent to end it, which the
+# game unwinds from, and those of a fault, answered in their handler. Each ends the program
+# by itself, so the shell's status is 128 + the signal's number.
+signals="HUP INT QUIT PIPE ALRM USR1 USR2 VTALRM PROF XCPU XFSZ IO PWR STKFLT
+  SEGV ABRT BUS FPE ILL SYS TRAP"
+for offset in $(seq 0 $(($(kill -l RTMAX) - $(kill -l RTMIN)))); do
+  signals+=" RTMIN+$offset"
+done
+for signal in $signals; do
+  number=$(kill -l "${signal#SIG}") || { fail "no signal $signal here"; continue; }
   start_glix || { fail "glix did not start"; finish; }
   expect_title
-  number=$(kill -l "$signal")
-  kill -"$signal" "$(glix_pid)"
+  kill -s "$signal" "$(glix_pid)"
   expect_exit_status $((128 + number))
   expect_terminal_restored "SIG$signal"
   stop_tmux

@@ -15,8 +15,8 @@ struct Chunk {
   TimeNs at;
 };
 
-KeyPress letter(char code, bool shift = false) {
-  return {KeyKind::letter, static_cast<std::uint8_t>(code), shift};
+KeyPress letter(char code) {
+  return {KeyKind::letter, static_cast<std::uint8_t>(code)};
 }
 KeyPress character(int code) { return {KeyKind::character, static_cast<std::uint8_t>(code)}; }
 KeyPress extended(std::uint8_t code) { return {KeyKind::extended, code}; }
@@ -49,7 +49,12 @@ TEST(KeyDecoder, SingleBytesGiveTheirKeys) {
     std::vector<KeyPress> keys;
   };
   const Case cases[] = {
-      {"jK", {letter('j'), letter('k', true)}},  // the lock state decides the case later
+      // Either case is the plain letter key: the lock state decides the case later, and a
+      // capital from the terminal may be the player's own Caps Lock rather than Shift.
+      {"jK", {letter('j'), letter('k')}},
+      {"QqKkJj", {letter('q'), letter('q'), letter('k'), letter('k'), letter('j'), letter('j')}},
+      {"AZaz", {letter('a'), letter('z'), letter('a'), letter('z')}},
+      {"@[`{", {character('@'), character('['), character('`'), character('{')}},
       {"1 2", {character('1'), character(' '), character('2')}},
       {"\r", {character(13)}},
       {"\t", {character(9)}},
@@ -145,7 +150,7 @@ TEST(KeyDecoder, ByteByByteGivesWhatTheWholeGives) {
   EXPECT_EQ(describe(decode(bytes, ms(10000))), describe(whole));
   EXPECT_EQ(describe(whole),
             describe({letter('k'), extended(72), keypad('8'), extended(80), extended(63),
-                      letter('q'), character(13), letter('j', true), character(130),
+                      letter('q'), character(13), letter('j'), character(130),
                       character(13), extended(61), character(27), extended(75), character('2'),
                       character(8), character(' '), character(219), keypad('0')}));
 }

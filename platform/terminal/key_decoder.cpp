@@ -85,10 +85,11 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyPress>& keys) {
     keys.push_back({KeyKind::extended, 3});
   } else if (byte == kDelete || byte == '\b') {
     keys.push_back(character('\b'));  // Backspace, whichever code the terminal sends
-  } else if (byte >= 'a' && byte <= 'z') {
-    keys.push_back({KeyKind::letter, byte, false});
-  } else if (byte >= 'A' && byte <= 'Z') {
-    keys.push_back({KeyKind::letter, static_cast<std::uint8_t>(byte | 0x20), true});
+  } else if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+    // A terminal sends a letter's case, not the Shift key: a capital may come from the
+    // player's own Caps Lock. Both cases are the plain key, which the game's own lock
+    // state then gives its case.
+    keys.push_back({KeyKind::letter, static_cast<std::uint8_t>(byte | 0x20), false});
   } else if (byte < 0x80) {
     keys.push_back(character(byte));  // Tab 9, Enter 13, Ctrl combinations, digits, signs
   } else {

@@ -11,7 +11,8 @@
 
 namespace glix {
 
-// Turns the bytes a terminal sends for keystrokes into key presses. It is fed bytes and the
+// Turns the bytes a terminal sends for keystrokes into key presses. A letter is the plain
+// letter key in either case, since its case may come from the terminal's own Caps Lock. It is fed bytes and the
 // passing of time, and knows no file descriptor and no clock, so a table of byte sequences
 // tests it whole.
 //

@@ -10,8 +10,8 @@ namespace glix {
 
 // The terminal's life in one object. Taking it over enters raw mode, the alternate screen,
 // application cursor and keypad modes, hides the cursor and turns off line wrap; giving it
-// back undoes each step. Only one exists at a time, so that a fatal signal can give the
-// terminal back too.
+// back undoes each step. Raw mode keeps the terminal's signal keys (Ctrl+C, Ctrl+\, Ctrl+Z)
+// working. Only one exists at a time, so that a fatal signal can give the terminal back too.
 class TerminalSession {
  public:
   // Throws std::runtime_error when `inputFd` is no terminal or refuses raw mode.

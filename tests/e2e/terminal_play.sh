@@ -1,6 +1,6 @@
 # Plays a whole game of the real glix in an 80x25 tmux pane: the title at its cells, the
 # choices, room 1 with its status rows, the worm steered by the arrow keys and the keypad,
-# a game lost to the game-over screen, Q to quit, and the terminal restored afterwards.
+# a game lost to the game-over screen, Shift+Q to quit, and the terminal restored afterwards.
 source "$(dirname "$0")/terminal_tmux.bash"
 
 start_glix || { fail "glix did not start"; finish; }
@@ -12,11 +12,6 @@ expect_title
 # Colour 9 in 24-bit colour, since the pane says COLORTERM=truecolor.
 tmux_ capture-pane -p -e -t glix | sed -n 8p | grep -q $'\e\\[38;2;85;85;255m[^\e]*W' ||
   fail "'Welcome to' is not drawn in light blue"
-# Ctrl+C and Ctrl+Z are keystrokes like any other: the title stays.
-tmux_ send-keys -t glix C-c C-z
-sleep 0.3
-shows_at 22 8 "Easy (1)" || fail "Ctrl+C or Ctrl+Z left the title screen"
-
 start_room_one
 expect_text 1 1 "SCORE  0 "
 expect_text 1 31 "ROOM   1 "
@@ -60,11 +55,9 @@ expect_text 17 9 "YOUR NEW RANK IS ZERO."
 expect_text 22 1 "Press the <space bar> to play again,"
 expect_text 23 1 "or <Q> to quit"
 
-# A small q is nothing; the Q key without Shift gives "Q" and ends the program.
+# A capital from the terminal (Shift or the terminal's own Caps Lock) is the plain Q key,
+# which the game's Caps Lock turns into "Q": it ends the program.
 tmux_ send-keys -t glix Q
-sleep 0.3
-shows_at 23 1 "or <Q> to quit" || fail "Shift+Q (a small q) ended the game"
-tmux_ send-keys -t glix q
 expect_exit_status 0
 expect_terminal_restored "after Q"
 tmux_ send-keys -t glix "stty -a" Enter

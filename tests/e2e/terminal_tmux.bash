@@ -43,17 +43,21 @@ tmux_() { "${TMUX_CMD[@]}" "$@"; }
 
 # Starts a shell in an 80x25 pane of a tmux server of its own. A small script there saves
 # the terminal settings, runs glix in the foreground, and notes its exit status and the
-# settings afterwards; being a plain sh, it goes on even when glix ends by SIGINT. With
-# "as-job", the interactive shell runs those lines itself, so that glix is a job that the
-# shell can stop and bring back with fg.
+# settings afterwards; being a plain sh that traps them, it goes on even when Ctrl+C or
+# Ctrl+\ in the pane reach it together with glix. With "as-job", the interactive shell runs
+# those lines itself, so that glix is a job that the shell can stop and bring back with fg.
+# GLIX_ARGS, when set, adds options to glix's command line; PANE_SETUP, commands that the
+# shell runs before it notes the terminal settings (an stty change, say).
 start_glix() {
   local how=${1:-}
   RUNS=$((RUNS + 1))
   TMUX_CMD=(tmux -u -L "glix-e2e-$$-$RUNS" -f /dev/null)
   rm -f "$WORK/pid" "$WORK/stty.before" "$WORK/stty.after"
   cat >"$WORK/run.sh" <<SCRIPT
+trap : INT QUIT
+${PANE_SETUP:-}
 stty -a > '$WORK/stty.before'
-COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX" --terminal'
+COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX" --terminal ${GLIX_ARGS:-}'
 echo "GLIX-EXIT=\$?"
 stty -a > '$WORK/stty.after'
 SCRIPT

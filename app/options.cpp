@@ -121,6 +121,10 @@ std::string optionWithValue(const OptionSpec& option) {
   return text;
 }
 
+constexpr std::string_view kWhatItIs =
+    "GLIX: a text-mode game; steer a worm through eleven walled rooms.";
+constexpr std::string_view kUsage = "usage: glix [OPTION]...";
+
 constexpr std::string_view kHowToPlay = R"(
 Steer the worm GLIX through eleven walled rooms. In each room eat the five
 mushrooms, which appear one at a time; then four exits open in the middle of
@@ -137,12 +141,16 @@ Screens and keys:
                  The status rows show score, room, mushrooms left and lives
   end screen     the score, the best score of this run and the rank reached;
                  Space plays again, Q quits
-Letter keys give capitals, as if Caps Lock were on: keep the terminal's own
-Caps Lock off, since Shift+Q gives a small q, which does nothing.
+Letter keys give capitals, as if Caps Lock were on. In the terminal a letter
+counts the same in either case, whatever the terminal's own Caps Lock; in the
+window, Shift with a letter gives the small letter, which does nothing.
 
-No key has a special meaning: Ctrl+C and Ctrl+Z are keystrokes like any other.
-There is no quit key in play: to leave mid-game, close the terminal or send
-SIGTERM (kill PID). The terminal is restored on every way out.
+There is no quit key in play. In the terminal, its own keys work as for any
+program: Ctrl+C ends the game (as SIGINT does), Ctrl+\ too (as SIGQUIT), and
+Ctrl+Z suspends it until fg. The game gives these keys no meaning of its own:
+in the window they are keystrokes like any other. Closing the window or the
+terminal ends the game too, as does SIGTERM (kill PID). The terminal is
+restored on every way out.
 
 GLIX opens a window of its own when a display is available, and plays in the
 terminal otherwise; --window and --terminal choose. In the window, Alt+Enter
@@ -191,11 +199,12 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   return parsed;
 }
 
-std::string usageLine() { return "usage: glix [OPTION]...  (glix --help lists the options)"; }
+std::string usageLine() { return std::string(kUsage) + "  (glix --help lists the options)"; }
 
 std::string helpText() {
   constexpr std::size_t kLineWidth = 79;
-  std::string text = usageLine() + "\n" + std::string(kHowToPlay) + "\nOptions:\n";
+  std::string text = std::string(kWhatItIs) + "\n" + std::string(kUsage) + "\n" +
+                     std::string(kHowToPlay) + "\nOptions:\n";
   std::size_t width = 0;
   for (const OptionSpec& option : kOptions) width = std::max(width, optionWithValue(option).size());
   const std::size_t indent = width + 4;

@@ -21,9 +21,13 @@ run() {
 
 run --help
 [ "$status" = 0 ] || fail "--help exits $status"
-[ "$(head -n 1 <<<"$out")" = "usage: glix [OPTION]...  (glix --help lists the options)" ] || fail "--help starts with '$(head -n 1 <<<"$out")'"
-for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "--version" "--window" "--terminal" \
-  "--mute" "--volume N" "--scale N" "--font FILE"; do
+# First what the program is, then how to call it.
+[ "$(head -n 1 <<<"$out")" = "GLIX: a text-mode game; steer a worm through eleven walled rooms." ] ||
+  fail "--help starts with '$(head -n 1 <<<"$out")'"
+[ "$(sed -n 2p <<<"$out")" = "usage: glix [OPTION]..." ] || fail "--help's usage line is '$(sed -n 2p <<<"$out")'"
+for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "Ctrl+C ends" "Ctrl+Z suspends" \
+  "either case" "--version" "--window" "--terminal" "--mute" "--volume N" "--scale N" \
+  "--font FILE"; do
   grep -q -- "$topic" <<<"$out" || fail "--help says nothing of '$topic'"
 done
 
@@ -82,6 +86,8 @@ cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake -
 if command -v man >/dev/null; then
   MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6" 2>/dev/null | grep -q "SIGTERM" ||
     fail "the man page does not say how to leave mid-game"
+  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6" 2>/dev/null | grep -q "Ctrl+C" ||
+    fail "the man page does not name the terminal's own keys"
 fi
 
 if [ "$FAILURES" -ne 0 ]; then

@@ -22,9 +22,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t endRequested = 0;
 
-// What the host answers between frames.
-constexpr std::array kHostSignals = {SIGWINCH, SIGTSTP, SIGCONT};
-
 // Every signal that ends the process by default and can come from outside: the program
 // unwinds and then ends by it, so the terminal is given back on the way. SIGPIPE is among
 // them: blocked, a write to a terminal that is gone fails with EPIPE instead of killing
@@ -69,6 +66,11 @@ void fatalSignal(int signal) {
   (void)std::raise(signal);
 }
 
+bool ignored(int signal) {
+  struct sigaction action {};
+  return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
 bool take(volatile std::sig_atomic_t& flag) {
   const bool came = flag != 0;
   flag = 0;
@@ -101,11 +103,19 @@ SignalWatch::SignalWatch() {
       if (!install(signal, fatalSignal, onStack)) cannot("catch " + signalName(signal));
       sigaddset(&fatal_, signal);
     }
-    for (const int signal : kHostSignals) watch(signal, true);
-    for (const int signal : kEndingSignals) watch(signal, true);
+    watch(SIGWINCH, true);
+    watch(SIGCONT, true);
+    // A stop or an end that whoever started the game chose to ignore (nohup, a shell
+    // without job control) stays ignored.
+    if (!ignored(SIGTSTP)) watch(SIGTSTP, true);
+    for (const int signal : kEndingSignals) {
+      if (!ignored(signal)) watch(signal, true);
+    }
     // A debugger or checker may keep a real-time signal for itself: that one keeps its
     // default.
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) watch(signal, false);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+      if (!ignored(signal)) watch(signal, false);
+    }
     if (pthread_sigmask(SIG_BLOCK, &noted_, &savedMask_) != 0) cannot("block signals");
   } catch (...) {
     release();

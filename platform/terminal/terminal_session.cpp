@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -26,12 +27,20 @@ struct Restore {
 };
 Restore restore;
 
+// Writes every byte, with async-signal-safe calls only. A terminal that is gone (EIO, or
+// EPIPE with SIGPIPE held back) takes nothing, and one that takes no byte for a second
+// while it would block is given up too, so that no way out can hang here.
 void writeAll(int fd, std::string_view bytes) {
+  constexpr int kPatienceMs = 1000;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written < 0 && errno != EINTR && errno != EAGAIN) {
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd output{fd, POLLOUT, 0};
+      const int ready = ::poll(&output, 1, kPatienceMs);
+      if (ready == 0 || (ready < 0 && errno != EINTR)) return;
+    } else if (written == 0 || errno != EINTR) {
       return;
     }
   }

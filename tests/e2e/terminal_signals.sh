@@ -32,6 +32,20 @@ for signal in $signals; do
   stop_tmux
 done
 
+# A signal that whoever started the game ignores (as nohup does SIGHUP) stays ignored.
+PANE_SETUP="trap '' HUP USR1"
+start_glix || { fail "glix did not start"; finish; }
+expect_title
+kill -HUP "$(glix_pid)"
+kill -USR1 "$(glix_pid)"
+sleep 0.3
+shows_at 22 8 "Easy (1)" || fail "an ignored SIGHUP or SIGUSR1 ended the game"
+kill -TERM "$(glix_pid)"
+expect_exit_status 143
+expect_terminal_restored "SIGTERM after ignored signals"
+stop_tmux
+PANE_SETUP=
+
 # SIGTSTP suspends with the terminal restored; fg brings the title back, drawn whole. Here
 # the shell runs glix as a job, and notes the terminal settings as soon as the job stops.
 start_glix as-job || { fail "glix did not start"; finish; }

@@ -85,8 +85,9 @@ bool TerminalSession::enter() {
   termios raw = saved_;
   cfmakeraw(&raw);
   // The terminal's own Ctrl+C, Ctrl+\ and Ctrl+Z stay the terminal's: its driver turns them
-  // into SIGINT, SIGQUIT and SIGTSTP, with whichever characters the player has set.
-  raw.c_lflag |= ISIG;
+  // into SIGINT, SIGQUIT and SIGTSTP, with whichever characters the player has set, unless
+  // the player has turned them off.
+  raw.c_lflag |= saved_.c_lflag & ISIG;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   const bool set = setModes(inputFd_, entered_ ? TCSANOW : TCSAFLUSH, raw);

@@ -30,6 +30,18 @@ expect_exit_status $((128 + $(kill -l INT)))
 expect_terminal_restored "Ctrl+G as the interrupt key"
 grep -q "intr = ^G" "$WORK/stty.after" || fail "the interrupt key is not Ctrl+G afterwards"
 stop_tmux
+
+# A terminal whose signal keys are off keeps them off: Ctrl+C is then a keystroke.
+PANE_SETUP="stty -isig"
+start_glix || { fail "glix did not start"; finish; }
+expect_title
+tmux_ send-keys -t glix C-c C-z
+sleep 0.3
+shows_at 22 8 "Easy (1)" || fail "Ctrl+C or Ctrl+Z left the title with the signal keys off"
+kill -TERM "$(glix_pid)"
+expect_exit_status 143
+expect_terminal_restored "stty -isig"
+stop_tmux
 PANE_SETUP=
 
 # Ctrl+Z stops the job with the terminal restored; fg brings the game back where it was,

@@ -12,9 +12,9 @@
 namespace glix {
 
 // Turns the bytes a terminal sends for keystrokes into key presses. A letter is the plain
-// letter key in either case, since its case may come from the terminal's own Caps Lock. It is fed bytes and the
-// passing of time, and knows no file descriptor and no clock, so a table of byte sequences
-// tests it whole.
+// letter key in either case, since its case may come from the terminal's own Caps Lock. It
+// is fed bytes and the passing of time, and knows no file descriptor and no clock, so a
+// table of byte sequences tests it whole.
 //
 // An escape sequence is decoded when its last byte arrives, however its bytes were split
 // between reads. One that is unknown, too long or broken off by a control byte is dropped

@@ -27,10 +27,10 @@ volatile std::sig_atomic_t endRequested = 0;
 // them: blocked, a write to a terminal that is gone fails with EPIPE instead of killing
 // the process halfway through a frame, and the signal then ends the program at its next wait.
 constexpr std::array kEndingSignals = {
-    SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
-    SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
+    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
-    SIGSTKFLT,
+    SIGSTKFLT,  // never raised by the kernel, but it ends a process all the same
 #endif
 };
 
@@ -83,8 +83,14 @@ std::string signalName(int signal) {
          (description != nullptr ? " (" + std::string(description) + ")" : "");
 }
 
-[[noreturn]] void cannot(const std::string& what) {
-  throw std::runtime_error("cannot " + what + ": " + std::strerror(errno));
+[[noreturn]] void cannot(const std::string& what, int error) {
+  throw std::runtime_error("cannot " + what + ": " + std::strerror(error));
+}
+
+// Says which signal sigaction refused, and why.
+[[noreturn]] void refused(int signal) {
+  const int error = errno;
+  cannot("catch " + signalName(signal), error);
 }
 
 }  // namespace
@@ -100,7 +106,7 @@ SignalWatch::SignalWatch() {
     // stack overflow.
     const int onStack = sigaltstack(&stack, nullptr) == 0 ? SA_ONSTACK : 0;
     for (const int signal : kFatalSignals) {
-      if (!install(signal, fatalSignal, onStack)) cannot("catch " + signalName(signal));
+      if (!install(signal, fatalSignal, onStack)) refused(signal);
       sigaddset(&fatal_, signal);
     }
     watch(SIGWINCH, true);
@@ -116,7 +122,9 @@ SignalWatch::SignalWatch() {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
       if (!ignored(signal)) watch(signal, false);
     }
-    if (pthread_sigmask(SIG_BLOCK, &noted_, &savedMask_) != 0) cannot("block signals");
+    if (const int error = pthread_sigmask(SIG_BLOCK, &noted_, &savedMask_); error != 0) {
+      cannot("block signals", error);
+    }
   } catch (...) {
     release();
     throw;
@@ -134,7 +142,7 @@ SignalWatch::~SignalWatch() {
 
 void SignalWatch::watch(int signal, bool required) {
   if (!install(signal, noteSignal, 0)) {
-    if (required) cannot("catch " + signalName(signal));
+    if (required) refused(signal);
     return;
   }
   sigaddset(&noted_, signal);

@@ -103,7 +103,7 @@ void TerminalSession::leave() {
   writeAll(outputFd_, kLeave);
   // A terminal that is gone or taken by another process group cannot be given back; the
   // screen modes have been reset above all the same.
-  setModes(inputFd_, TCSADRAIN, saved_);
+  (void)setModes(inputFd_, TCSADRAIN, saved_);
   entered_ = false;
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
+
+#include "console/number_option.h"
 
 namespace glix::app {
 
@@ -17,17 +18,6 @@ std::string setHelp(Options& options, std::string_view) {
 std::string setVersion(Options& options, std::string_view) {
   options.showVersion = true;
   return {};
-}
-
-// A whole number in decimal digits within [low, high], or nothing.
-std::optional<long> wholeNumber(std::string_view text, long low, long high) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() == '-' || text.front() == '+' || error != std::errc{} ||
-      end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 std::string setWindow(Options& options, std::string_view) {
@@ -55,7 +45,7 @@ std::string setVolume(Options& options, std::string_view value) {
 }
 
 std::string setScale(Options& options, std::string_view value) {
-  const std::optional<long> scale = wholeNumber(value, 1, 16);
+  const std::optional<std::int64_t> scale = parseWholeNumber(value, {1, 16});
   if (!scale) return "needs a whole number from 1 to 16, not '" + std::string(value) + "'";
   options.scale = static_cast<int>(*scale);
   return {};
@@ -78,9 +68,9 @@ std::string setFullScreen(Options& options, std::string_view) {
 }
 
 std::string setWaitCount(Options& options, std::string_view value) {
-  const std::optional<long> us = wholeNumber(value, 1, 100000);
-  if (!us) return "needs a whole number of microseconds from 1 to 100000, not '" + std::string(value) + "'";
-  options.waitCountUs = *us;
+  const std::optional<std::int64_t> us = parseWholeNumber(value, kWaitCountUsRange);
+  if (!us) return "needs " + waitCountUsNeeds() + ", not '" + std::string(value) + "'";
+  options.waitCountUs = static_cast<long>(*us);
   return {};
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "console/joystick.h"
+#include "console/timing.h"
 #include "console_fixture.h"
 
 namespace glix::testing {
@@ -154,6 +156,33 @@ TEST_F(ConsoleKeys, WaitCountsUseTheSettingAndRoundDown) {
   console.timing().setWaitCountNs(250 * kNsPerUs);
   console.waitCounts(4.7f);
   EXPECT_EQ(host.now(), 35 * kDefaultWaitCountNs + kNsPerMs);
+}
+
+TEST(Timing, AWaitTooLongForTheClockLastsForEverAndNaNWaitsNone) {
+  constexpr TimeNs kNever = std::numeric_limits<TimeNs>::max();
+  const struct {
+    float counts;
+    TimeNs waitCountNs;
+    TimeNs expected;
+  } cases[] = {
+      {1e13f, kDefaultWaitCountNs, kNever},
+      {1e30f, kDefaultWaitCountNs, kNever},
+      {std::numeric_limits<float>::infinity(), kDefaultWaitCountNs, kNever},
+      {0x1p44f, kDefaultWaitCountNs, kNever},  // 1.8e19 ns: past the end of the clock
+      {0x1p43f, kDefaultWaitCountNs, 5 + (1LL << 43) * kDefaultWaitCountNs},  // 8.8e18 fits
+      {1e13f, kNsPerUs, 5 + 9'999'999'827'968LL * kNsPerUs},  // 1e13 as a float, in short counts
+      {std::numeric_limits<float>::quiet_NaN(), kDefaultWaitCountNs, 5},
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host;
+    Timing timing(host);
+    timing.setWaitCountNs(c.waitCountNs);
+    timing.sleepUntil(5);
+    timing.waitCounts(c.counts);
+    EXPECT_EQ(host.now(), c.expected) << c.counts << " counts of " << c.waitCountNs << " ns";
+    timing.waitCounts(3);  // and a wait at the end of the clock stays there
+    EXPECT_GE(host.now(), c.expected);
+  }
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ TEST(SoundOptionsTest, VolumeIsAWholeNumberFrom0To100) {
   EXPECT_EQ(parseVolume("0"), 0);
   EXPECT_EQ(parseVolume("7"), 7);
   EXPECT_EQ(parseVolume("100"), 100);
+  EXPECT_EQ(parseVolume("000050"), 50);
   for (const char* bad : {"", "101", "-1", "+5", "5x", " 5", "1000", "50.5"}) {
     EXPECT_EQ(parseVolume(bad), std::nullopt) << '"' << bad << '"';
   }

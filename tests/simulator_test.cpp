@@ -29,9 +29,15 @@ TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"# fine\n\nfly 3\n", "line 3: unknown command 'fly'"},
       {"key q\nkey shift+up\n", "line 2: unknown key 'shift+up'"},
-      {"run\n", "line 1: run needs a number of milliseconds"},
-      {"run -4\n", "line 1: run needs a number of milliseconds"},
-      {"ticks x\n", "line 1: ticks needs a number of moves"},
+      {"run\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"run -4\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"run nan\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"key q\nrun inf\n", "line 2: run needs a number of milliseconds from 0 to 86400000"},
+      {"run 1e300\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"run 1e12\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"run 86400000.5\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
+      {"ticks x\n", "line 1: ticks needs a number of moves from 0 to 1000000"},
+      {"ticks 9223372036854775807\n", "line 1: ticks needs a number of moves from 0 to 1000000"},
       {"stick 256 0\n", "line 1: stick needs two axis counts from 0 to 255, or none"},
       {"set speed 3\n", "line 1: unknown field 'speed'"},
       {"screen now\n", "line 1: screen takes no arguments"},
@@ -110,6 +116,25 @@ TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output.find("600000"), std::string::npos);  // the script stopped there
   EXPECT_NE(run.output.find("line 1"), std::string::npos);
+}
+
+TEST(Simulator, AStepDelayTooLongForTheClockWaitsUntilTheScriptGivesUp) {
+  for (const char* delay : {"1e13", "1e30", "inf"}) {
+    const std::string script = "key 1 k\nuntil SCORE\nset stepDelay " + std::string(delay) +
+                               "\nticks 2\ntime\n";
+    const SimRun run = simulate(script);
+    EXPECT_EQ(run.status, 1) << delay;
+    EXPECT_NE(run.output.find("line 4: the worm did not make its moves within 600 s"),
+              std::string::npos)
+        << delay << ": " << run.output;
+  }
+  // Another line ends the wait too: virtual time passes as the script asks.
+  const SimRun run = simulate("key 1 k\nuntil SCORE\nset stepDelay inf\ntime\nrun 86400000\ntime\n");
+  EXPECT_EQ(run.status, 0);
+  std::istringstream times(run.output);
+  double before = 0, after = 0;
+  times >> before >> after;
+  EXPECT_EQ(after - before, 86400000) << run.output;
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 
 namespace {
 std::atomic<long> allocations{0};
+std::atomic<long> releases{0};
+
+void release(void* memory) {
+  if (memory != nullptr) releases.fetch_add(1, std::memory_order_relaxed);
+  std::free(memory);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -16,15 +22,14 @@ void* operator new(std::size_t size) {
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
+void operator delete(void* memory) noexcept { release(memory); }
+void operator delete(void* memory, std::size_t) noexcept { release(memory); }
 
 namespace glix::sim {
 long allocationCount() {
   return allocations.load(std::memory_order_relaxed);
+}
+long liveAllocationCount() {
+  return allocations.load(std::memory_order_relaxed) - releases.load(std::memory_order_relaxed);
 }
 }  // namespace glix::sim

@@ -1,11 +1,12 @@
 // glix-sim: the game on a virtual console, driven by a script (see the README).
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "console/number_option.h"
 #include "tools/simulator.h"
 
 namespace {
@@ -27,13 +28,12 @@ int main(int argc, char** argv) {
     if (argument == "--wait-count-us") {
       if (i + 1 == argc) return usageError("--wait-count-us needs a number");
       const std::string value = argv[++i];
-      long long us = -1;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), us);
-      if (error != std::errc{} || end != value.data() + value.size() || us < 0) {
-        return usageError("--wait-count-us needs a whole number of microseconds, not '" + value +
+      const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(value);
+      if (!ns) {
+        return usageError("--wait-count-us needs " + glix::waitCountUsNeeds() + ", not '" + value +
                           "'");
       }
-      waitCountNs = us * glix::kNsPerUs;
+      waitCountNs = *ns;
     } else if (argument == "--help" || argument == "-h") {
       std::cout << kUsage << "\n";
       return 0;

@@ -30,6 +30,12 @@ constexpr NamedKey kNamedKeys[] = {
     {"kp8", {KeyKind::keypad, '8'}},
 };
 
+// A day of virtual time: the game's own loop runs through it in well under a second, while
+// a longer run would keep the processor busy for minutes.
+constexpr long kLongestRunMs = 86'400'000;
+// Far more moves than a script waits for, and a count that cannot overflow.
+constexpr long kMostTicks = 1'000'000;
+
 // What Shift makes of the digit keys on a US keyboard.
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
@@ -82,12 +88,17 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
   }
   if (verb == "run") {
     const auto ms = args == 1 ? number<double>(parts[1]) : std::nullopt;
-    if (!ms || *ms < 0) return std::string("run needs a number of milliseconds");
+    // Also refuses NaN and the infinities, which fail both comparisons or the second.
+    if (!ms || !(*ms >= 0 && *ms <= kLongestRunMs)) {
+      return "run needs a number of milliseconds from 0 to " + std::to_string(kLongestRunMs);
+    }
     return RunFor{*ms};
   }
   if (verb == "ticks") {
     const auto moves = args == 1 ? number<long>(parts[1]) : std::nullopt;
-    if (!moves || *moves < 0) return std::string("ticks needs a number of moves");
+    if (!moves || *moves < 0 || *moves > kMostTicks) {
+      return "ticks needs a number of moves from 0 to " + std::to_string(kMostTicks);
+    }
     return RunTicks{*moves};
   }
   if (verb == "until") {

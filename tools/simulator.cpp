@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -14,6 +15,16 @@ namespace {
 
 // How long `until` and `ticks` wait for what they expect before giving up.
 constexpr TimeNs kGiveUpNs = 600LL * 1000 * kNsPerMs;
+
+// `length` after `from`, or the end of the clock: a game waiting for ever has reached it.
+TimeNs after(TimeNs from, TimeNs length) {
+  constexpr TimeNs kNever = std::numeric_limits<TimeNs>::max();
+  return length < kNever - from ? from + length : kNever;
+}
+
+TimeNs msLength(double milliseconds) {
+  return static_cast<TimeNs>(std::llround(milliseconds * static_cast<double>(kNsPerMs)));
+}
 
 // The game's 40 columns. The screen goes back to 80 columns as the program ends; the
 // printed picture keeps its shape all the same.
@@ -147,15 +158,15 @@ void Simulator::execute(const Command& command) {
     for (const KeyPress& key : typed->keys) keyboard()->press(key);
   } else if (const auto* runFor = std::get_if<RunFor>(&command)) {
     waiting_ = Waiting::time;
-    targetTime_ = now() + static_cast<TimeNs>(std::llround(runFor->milliseconds * kNsPerMs));
+    targetTime_ = after(now(), msLength(runFor->milliseconds));
   } else if (const auto* ticks = std::get_if<RunTicks>(&command)) {
     waiting_ = Waiting::moves;
     targetMoves_ = moves_ + ticks->moves;
-    timeoutAt_ = now() + kGiveUpNs;
+    timeoutAt_ = after(now(), kGiveUpNs);
   } else if (const auto* until = std::get_if<RunUntil>(&command)) {
     waiting_ = Waiting::text;
     targetText_ = until->text;
-    timeoutAt_ = now() + kGiveUpNs;
+    timeoutAt_ = after(now(), kGiveUpNs);
   } else if (const auto* stickCommand = std::get_if<SetStick>(&command)) {
     if (stickCommand->axes) {
       manualStick().set(stickCommand->axes->first, stickCommand->axes->second);
@@ -182,7 +193,7 @@ void Simulator::finishAfterEnd() {
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_++];
     if (const auto* runFor = std::get_if<RunFor>(&line.command)) {
-      advanceTo(now() + static_cast<TimeNs>(std::llround(runFor->milliseconds * kNsPerMs)));
+      advanceTo(after(now(), msLength(runFor->milliseconds)));
     } else if (const auto* until = std::get_if<RunUntil>(&line.command)) {
       if (!screenShows(until->text)) {
         out_ << "glix-sim: line " << line.number << ": the program has ended and the screen"

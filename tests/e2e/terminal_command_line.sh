@@ -49,12 +49,14 @@ play|unexpected argument 'play'
 --volume 101|option '--volume': needs a whole number from 0 to 100, not '101'
 --volume|option '--volume' needs a value N
 --scale 0|option '--scale': needs a whole number from 1 to 16, not '0'
+--wait-count-us 9223372036854775807|option '--wait-count-us': needs a whole number of microseconds from 1 to 100000, not '9223372036854775807'
 --window --terminal|option '--terminal': cannot be given with --window
 CASES
 grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
 
 # No terminal and no display: glix says so and exits 1.
-for arguments in "" "--terminal" "--mute"; do
+# Numbers follow one rule: leading zeros are taken in every option.
+for arguments in "" "--terminal" "--mute" "--volume 000050 --scale 016 --wait-count-us 0100000"; do
   # shellcheck disable=SC2086
   run $arguments
   [ "$status" = 1 ] || fail "without a terminal, glix $arguments exits $status"

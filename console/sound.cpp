@@ -27,10 +27,10 @@ void SoundQueue::catchUp() {
 void SoundQueue::playTone(float frequency, float lengthClockTicks) {
   host_.toneRequested(frequency, lengthClockTicks);
   if (!(lengthClockTicks >= 0.0f && lengthClockTicks <= kMaxLengthClockTicks)) {
-    raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   }
   const int hz = roundToInteger(frequency);
-  if (hz < kMinFrequency) raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+  if (hz < kMinFrequency) throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   if (lengthClockTicks == 0.0f) {
     stop();
     return;

@@ -22,7 +22,7 @@ constexpr int kRankColour = 3;
 const std::string& rankNameFor(const GameState& state) {
   const int room = roundToInteger(state.room);
   if (room < static_cast<int>(kFirstRoom) || room > static_cast<int>(kHome)) {
-    raise(ErrorCode::subscriptOutOfRange, ErrorSite::rankNames);
+    throwError(ErrorCode::subscriptOutOfRange, ErrorSite::rankNames);
   }
   return state.rankNames[static_cast<std::size_t>(room)];
 }

@@ -71,7 +71,7 @@ int Simulator::run() {
   }
   programRunning_ = false;
   if (outcome.failed) {
-    out_ << TextScreen::errorText(outcome.errorCode, outcome.errorLocation) << "\n";
+    out_ << errorMessage(outcome.errorCode, outcome.errorLocation) << "\n";
     out_.flush();
     return 3;
   }

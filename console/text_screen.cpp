@@ -26,8 +26,8 @@ std::size_t TextScreen::cellOffset(int column, int row) const {
   return static_cast<std::size_t>(2 * (column + width_ * row));
 }
 
-Cell TextScreen::cell(int column, int row) const {
-  const std::size_t at = cellOffset(column, row);
+Cell TextScreen::cell(CellPosition position) const {
+  const std::size_t at = cellOffset(position.column, position.row);
   return Cell{memory_.screenByte(at), memory_.screenByte(at + 1)};
 }
 
@@ -155,7 +155,9 @@ void TextScreen::setColor(int foreground, int background) {
   attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((background % 8) << 4));
 }
 
-void TextScreen::locate(int row, int column) {
+void TextScreen::locate(TextPosition at) {
+  const int row = at.row;
+  const int column = at.column;
   const bool rowOk = row >= 1 && row <= kRows && !(row == kRows && keyLineShown_);
   if (!rowOk || column < 1 || column > width_) {
     throwError(ErrorCode::illegalFunctionCall, ErrorSite::locate);

@@ -5,6 +5,7 @@
 
 #include "console/lock_flags_port.h"
 #include "console/memory_map.h"
+#include "console/screen_positions.h"
 
 namespace glix {
 
@@ -35,7 +36,7 @@ class TextScreen {
   void clearScreen();
   void setColor(int foreground);
   void setColor(int foreground, int background);
-  void locate(int row, int column);
+  void locate(TextPosition at);
   void setCursorVisible(int visible);
 
   // Screen set-up.
@@ -59,7 +60,7 @@ class TextScreen {
   bool cursorVisible() const { return cursorVisible_; }
   bool keyLineShown() const { return keyLineShown_; }
   std::uint16_t segment() const { return memory_.segment(); }
-  Cell cell(int column, int row) const;
+  Cell cell(CellPosition at) const;
   // Grows by one with every change of a cell, so a host can tell whether to redraw.
   std::uint64_t revision() const { return revision_; }
 

@@ -23,11 +23,11 @@ void chooseControls(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
   screen.setColor(3);
-  printLineAt(screen, 13, 10, "(J)oystick OR (K)eyboard");
+  printLineAt(screen, {13, 10}, "(J)oystick OR (K)eyboard");
   game.state.controlMode = readControlMode(game.console);
   screen.clearScreen();
   screen.setColor(10);
-  printLineAt(screen, 12, 16, "GET READY !");
+  printLineAt(screen, {12, 16}, "GET READY !");
   // 45 tones: more than the queue holds, so the text stays until the last is accepted.
   queueSweep(game.console, 440, 880, 10, 1);
 }

@@ -18,11 +18,11 @@ Phase loseLife(Game& game) {
   TextScreen& screen = game.screen();
   screen.setColor(kMessageColour);
   state.stepDelay = fasterStepDelay(state);
-  screen.locate(12, 18);
+  screen.locate({12, 18});
   screen.printText("OOPS !");
   screen.newLine();
   state.lives -= 1;
-  screen.locate(14, 14);
+  screen.locate({14, 14});
   screen.printNumber(state.lives);
   screen.printText(" LIFE LEFT !");
   screen.newLine();

@@ -18,7 +18,7 @@ void drawHead(TextScreen& screen, float address) {
 
 void clearTail(Game& game) {
   GameState& state = game.state;
-  const float address = 80 * bodyByte(state.bodyRows, 0) + 2 * bodyByte(state.bodyColumns, 0);
+  const float address = cellAddress(tailCell(state));
   state.bodyColumns.erase(0, 1);
   game.screen().pokeByte(address, glyph::empty);
   game.screen().pokeByte(address + 1, attribute::clearedTail);
@@ -39,7 +39,7 @@ Phase playTick(Game& game) {
   } else {
     steerByKey(state, keyCharacter);
   }
-  const float oldHead = cellAddress(state.headX, state.headY);
+  const float oldHead = cellAddress(headCell(state));
   state.lastHeading = state.heading;
   game.screen().pokeByte(oldHead, glyph::body);
   game.screen().pokeByte(oldHead + 1, roundToInteger(state.bodyColor));
@@ -55,7 +55,7 @@ Phase moveWorm(Game& game) {
   const auto lengthBefore = static_cast<float>(state.bodyColumns.size());
   state.bodyColumns.push_back(static_cast<char>(roundToInteger(state.headX)));
   state.bodyRows.push_back(static_cast<char>(roundToInteger(state.headY)));
-  const float head = cellAddress(state.headX, state.headY);
+  const float head = cellAddress(headCell(state));
   TextScreen& screen = game.screen();
   const int found = screen.peekByte(head);
   if (found == glyph::empty) {

@@ -41,7 +41,7 @@ void drawRank(Game& game) {
   const std::string& rank = rankNameFor(game.state);
   // Placed about one column left of the middle of the row.
   const float length = static_cast<float>(rank.size());
-  screen.locate(kRankRow, roundToInteger(intOf((22 - length) / 2)));
+  screen.locate({kRankRow, roundToInteger(intOf((22 - length) / 2))});
   screen.printText("YOUR NEW RANK IS ");
   screen.printText(rank);
   screen.printText(".");

@@ -40,7 +40,7 @@ TEST(BonusLife, ShowsTheCountAfterTheIncrease) {
 TEST(Finale, ThreePassesOfTheSamePictureThenGameOver) {
   ScreensRig rig;
   rig.game.state.room = 12;
-  rig.screen().locate(3, 3);
+  rig.screen().locate({3, 3});
   rig.screen().printText("LEFT OVER FROM PLAY");
   EXPECT_EQ(finale(rig.game), Phase::gameOver);
 

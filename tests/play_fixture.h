@@ -56,7 +56,7 @@ class PlayTest : public ::testing::Test {
   }
 
   TextScreen& screen() { return game.screen(); }
-  Cell cell(int column, int row) { return screen().cell(column, row); }
+  Cell cell(int column, int row) { return screen().cell({column, row}); }
   int character(int column, int row) { return cell(column, row).character; }
   int attributeAt(int column, int row) { return cell(column, row).attribute; }
   void put(int column, int row, int character, int attribute) {

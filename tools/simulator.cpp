@@ -34,7 +34,7 @@ std::string plainNumber(double value) {
 std::string screenRowText(const TextScreen& screen, int row) {
   std::string line;
   for (int column = 0; column < kPrintedColumns; ++column) {
-    appendGlyphUtf8(line, screen.cell(column, row).character);
+    appendGlyphUtf8(line, screen.cell({column, row}).character);
   }
   return line;
 }
@@ -219,7 +219,7 @@ void Simulator::printAttrs() {
   for (int row = 0; row < TextScreen::kRows; ++row) {
     std::string line;
     for (int column = 0; column < kPrintedColumns; ++column) {
-      const std::uint8_t attribute = shown.cell(column, row).attribute;
+      const std::uint8_t attribute = shown.cell({column, row}).attribute;
       if (column > 0) line += ' ';
       line += kHex[attribute >> 4];
       line += kHex[attribute & 0x0F];

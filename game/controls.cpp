@@ -1,5 +1,6 @@
+#include "game/controls.h"
+
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 

@@ -1,6 +1,7 @@
+#include "game/eating.h"
+
 #include "console/conversions.h"
 #include "game/cells.h"
-#include "game/phases.h"
 #include "game/room_frame.h"
 #include "game/status.h"
 

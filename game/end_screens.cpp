@@ -1,6 +1,7 @@
-#include "game/phases.h"
+#include "game/end_screens.h"
+
+#include "game/rank_names.h"
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 

@@ -1,10 +1,10 @@
+#include "game/leave_room.h"
+
 #include <string>
 
 #include "console/conversions.h"
 #include "game/cells.h"
 #include "game/pace.h"
-#include "game/phases.h"
-#include "game/play.h"
 #include "game/status.h"
 
 namespace glix {

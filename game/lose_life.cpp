@@ -1,6 +1,6 @@
-#include "game/game.h"
+#include "game/lose_life.h"
+
 #include "game/pace.h"
-#include "game/phases.h"
 
 namespace glix {
 

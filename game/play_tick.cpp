@@ -1,8 +1,9 @@
+#include "game/play_tick.h"
+
 #include "console/conversions.h"
 #include "game/cells.h"
-#include "game/phases.h"
-#include "game/play.h"
 #include "game/status.h"
+#include "game/steering.h"
 
 namespace glix {
 

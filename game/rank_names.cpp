@@ -1,8 +1,9 @@
+#include "game/rank_names.h"
+
 #include <string>
 
 #include "console/conversions.h"
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 

@@ -1,8 +1,9 @@
+#include "game/title.h"
+
 #include <array>
 #include <string_view>
 
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 

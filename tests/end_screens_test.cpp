@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "game/end_screens.h"
 #include "game/flow.h"
-#include "game/screens.h"
+#include "game/rank_names.h"
 #include "screens_fixture.h"
 
 namespace glix::testing {

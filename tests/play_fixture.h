@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "console/headless_host.h"
+#include "game/eating.h"
 #include "game/flow.h"
 #include "game/game.h"
-#include "game/phases.h"
+#include "game/leave_room.h"
+#include "game/lose_life.h"
+#include "game/play_tick.h"
+#include "game/rooms.h"
 
 namespace glix::testing {
 

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless_host.h"
-#include "game/phases.h"
+#include "game/flow.h"
 
 namespace glix::testing {
 

@@ -5,8 +5,8 @@
 namespace glix {
 
 std::string errorMessage(int code, int location) {
-  return "Error" + formatNumber(static_cast<float>(code)) + " at pgm-ctr:" +
-         formatNumber(static_cast<float>(location));
+  return "Error" + formatNumber(static_cast<float>(code)) +
+         " at pgm-ctr:" + formatNumber(static_cast<float>(location));
 }
 
 }  // namespace glix

@@ -55,6 +55,8 @@ inline CellPlace tailCell(const GameState& state) {
 }
 
 // The cell of the worm's head.
-inline CellPlace headCell(const GameState& state) { return {state.headX, state.headY}; }
+inline CellPlace headCell(const GameState& state) {
+  return {state.headX, state.headY};
+}
 
 }  // namespace glix

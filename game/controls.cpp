@@ -6,15 +6,12 @@ namespace glix {
 
 namespace {
 
-constexpr float kJoystick = 1;
-constexpr float kKeyboard = 2;
-
 // Only the capitals count; with Caps Lock on, the plain J and K keys give them.
 float readControlMode(Console& console) {
   for (;;) {
     const KeyString key = console.readKey();
-    if (key.is('J')) return kJoystick;
-    if (key.is('K')) return kKeyboard;
+    if (key.is('J')) return controlBy::joystick;
+    if (key.is('K')) return controlBy::keyboard;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "console/conversions.h"
 #include "game/cells.h"
 #include "game/room_frame.h"
+#include "game/screen_lines.h"
 #include "game/status.h"
 
 namespace glix {
@@ -30,16 +31,12 @@ Phase eatMushroom(Game& game) {
   // The place is found even for the last mushroom of a room, which then leaves it unused.
   const CellPlace next = findMushroomPlace(game);
   state.score += 100 + 7 * state.room;
-  for (float frequency = 1900; frequency <= 1950; frequency += 10) {
-    game.console.playTone(frequency, kToneClockTicks);
-  }
+  queueSweep(game.console, 1900, 1950, 10, kToneClockTicks);
   state.mushroomsLeft -= 1;
   drawStatus(game);
   if (state.mushroomsLeft <= 0) {
     openExits(game);
-    for (float frequency = 900; frequency <= 990; frequency += 10) {
-      game.console.playTone(frequency, kToneClockTicks);
-    }
+    queueSweep(game.console, 900, 990, 10, kToneClockTicks);
   } else {
     const float address = cellAddress(next);
     game.screen().pokeByte(address, roundToInteger(state.mushroomGlyph));

@@ -1,6 +1,7 @@
 #include "game/lose_life.h"
 
 #include "game/pace.h"
+#include "game/screen_lines.h"
 
 namespace glix {
 
@@ -26,7 +27,7 @@ Phase loseLife(Game& game) {
   screen.printNumber(state.lives);
   screen.printText(" LIFE LEFT !");
   screen.newLine();
-  for (float frequency = 250; frequency >= 50; frequency -= 5) game.console.playTone(frequency, 1);
+  queueSweep(game.console, 250, 50, -5, 1);
   game.console.waitCounts(kPauseCounts);
   for (int read = 0; read < kKeysFlushed; ++read) game.console.readKey();
   if (state.lives >= 1) {

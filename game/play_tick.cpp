@@ -35,7 +35,7 @@ Phase playTick(Game& game) {
   const std::uint8_t keyCharacter = game.console.readKey().last();
   game.console.waitCounts(state.stepDelay);
   // Under joystick control the key has been taken from the buffer all the same.
-  if (state.controlMode == 1) {
+  if (state.controlMode == controlBy::joystick) {
     steerByJoystick(game);
   } else {
     steerByKey(state, keyCharacter);

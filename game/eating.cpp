@@ -16,6 +16,7 @@ constexpr float kToneClockTicks = 0.5f;
 // A random empty cell in columns 2 to 37, rows 3 to 20, in whole coordinates.
 CellPlace findMushroomPlace(Game& game) {
   for (;;) {
+    // A braced list is evaluated in order: the column's random number is drawn first.
     const CellPlace place{intOf(36 * game.console.random(1) + 2),
                           intOf(18 * game.console.random(1) + 3)};
     if (game.screen().peekByte(cellAddress(place)) == glyph::empty) return place;

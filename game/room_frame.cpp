@@ -52,6 +52,7 @@ void placeFirstMushroom(Game& game) {
   // so a draw that lands on an attribute byte is always drawn again.
   float address = 0;
   do {
+    // A braced list is evaluated in order: the column's random number is drawn first.
     const CellPlace place{36 * game.console.random(1) + 2, 18 * game.console.random(1) + 3};
     address = cellAddress(place);
   } while (screen.peekByte(address) != glyph::empty);

@@ -36,7 +36,7 @@ RunResult runOn(glix::Host& host, const Options& options, glix::GameObserver* ob
   glix::Game game(console, observer);
   const glix::ProgramOutcome outcome = glix::runProgram(game);
   if (outcome.failed) {
-    return RunResult{1, glix::TextScreen::errorText(outcome.errorCode, outcome.errorLocation)};
+    return RunResult{1, glix::errorMessage(outcome.errorCode, outcome.errorLocation)};
   }
   return {};
 }

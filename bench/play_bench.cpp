@@ -6,7 +6,8 @@
 #include "tools/allocation_counter.h"
 #include "console/headless_host.h"
 #include "game/flow.h"
-#include "game/phases.h"
+#include "game/play_tick.h"
+#include "game/rooms.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace glix {
 
@@ -33,6 +34,11 @@ struct ConsoleError {
   ErrorSite site;
 };
 
-[[noreturn]] inline void raise(ErrorCode code, ErrorSite site) { throw ConsoleError{code, site}; }
+[[noreturn]] inline void throwError(ErrorCode code, ErrorSite site) {
+  throw ConsoleError{code, site};
+}
+
+// The message the console shows for a run-time error: "Error 5  at pgm-ctr: 201 ".
+std::string errorMessage(int code, int location);
 
 }  // namespace glix

@@ -15,10 +15,10 @@ double roundHalfEven(double x) {
 }
 
 std::int16_t roundToInteger(float x) {
-  if (!std::isfinite(x)) raise(ErrorCode::overflow, ErrorSite::roundToInteger);
+  if (!std::isfinite(x)) throwError(ErrorCode::overflow, ErrorSite::roundToInteger);
   const double rounded = roundHalfEven(static_cast<double>(x));
   if (rounded < -32768.0 || rounded > 32767.0) {
-    raise(ErrorCode::overflow, ErrorSite::roundToInteger);
+    throwError(ErrorCode::overflow, ErrorSite::roundToInteger);
   }
   return static_cast<std::int16_t>(rounded);
 }

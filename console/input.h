@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/lock_flags_port.h"
 #include "console/text_screen.h"
 
 namespace glix {

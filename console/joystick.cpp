@@ -5,7 +5,7 @@
 namespace glix {
 
 int Joystick::readStick(int index) {
-  if (index < 0 || index > 3) raise(ErrorCode::illegalFunctionCall, ErrorSite::readStick);
+  if (index < 0 || index > 3) throwError(ErrorCode::illegalFunctionCall, ErrorSite::readStick);
   if (index == 0) {
     const StickReading reading = source_.sample();
     for (std::size_t axis = 0; axis < latched_.size(); ++axis) {

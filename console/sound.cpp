@@ -16,21 +16,25 @@ SoundQueue::SoundQueue(Host& host) : host_(host) {}
 
 std::int64_t SoundQueue::currentTick() const { return nsToWholeFastTicks(host_.now() - originNs_); }
 
+std::size_t SoundQueue::playedOut(std::int64_t now) const {
+  std::size_t played = 0;
+  while (played < count_ && at(played).endTick() <= now) ++played;
+  return played;
+}
+
 void SoundQueue::catchUp() {
-  const std::int64_t now = currentTick();
-  while (count_ > 0 && at(0).endTick() <= now) {
-    head_ = (head_ + 1) % kSlots;
-    --count_;
-  }
+  const std::size_t played = playedOut(currentTick());
+  head_ = (head_ + played) % kSlots;
+  count_ -= played;
 }
 
 void SoundQueue::playTone(float frequency, float lengthClockTicks) {
   host_.toneRequested(frequency, lengthClockTicks);
   if (!(lengthClockTicks >= 0.0f && lengthClockTicks <= kMaxLengthClockTicks)) {
-    raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   }
   const int hz = roundToInteger(frequency);
-  if (hz < kMinFrequency) raise(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
+  if (hz < kMinFrequency) throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   if (lengthClockTicks == 0.0f) {
     stop();
     return;
@@ -76,22 +80,22 @@ void SoundQueue::waitUntilIdle() {
   }
 }
 
-int SoundQueue::waitingCount() {
-  catchUp();
+int SoundQueue::waitingCount() const {
+  // Tones that have played out started before now, so they are never counted here.
   const std::int64_t now = currentTick();
   int waiting = 0;
   for (std::size_t i = count_; i > 0 && at(i - 1).startTick > now; --i) ++waiting;
   return waiting;
 }
 
-bool SoundQueue::playing() {
-  catchUp();
-  return count_ > 0;
+bool SoundQueue::playing() const {
+  return playedOut(currentTick()) < count_;
 }
 
-std::uint16_t SoundQueue::soundingDivisor() {
-  catchUp();
-  return count_ > 0 && at(0).startTick <= currentTick() ? at(0).divisor : 0;
+std::uint16_t SoundQueue::soundingDivisor() const {
+  const std::int64_t now = currentTick();
+  const std::size_t oldest = playedOut(now);
+  return oldest < count_ && at(oldest).startTick <= now ? at(oldest).divisor : 0;
 }
 
 }  // namespace glix

@@ -26,11 +26,12 @@ class SoundQueue {
   // Waits until every queued tone has played.
   void waitUntilIdle();
 
-  // The state as of the clock's present.
-  int waitingCount();
-  bool playing();
+  // The state as of the clock's present. The queries work it out from the present and leave
+  // the dropping of played tones to the operations that change the queue.
+  int waitingCount() const;
+  bool playing() const;
   // The divisor sounding now, 0 when silent.
-  std::uint16_t soundingDivisor();
+  std::uint16_t soundingDivisor() const;
 
  private:
   struct Entry {
@@ -43,6 +44,8 @@ class SoundQueue {
   static constexpr std::size_t kSlots = kMaxWaiting + 1;
 
   void catchUp();
+  // How many entries from the oldest have played out by `now`.
+  std::size_t playedOut(std::int64_t now) const;
   std::int64_t currentTick() const;
   TimeNs tickTime(std::int64_t tick) const { return originNs_ + fastTicksToNs(tick); }
   const Entry& at(std::size_t i) const { return slots_[(head_ + i) % kSlots]; }

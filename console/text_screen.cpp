@@ -18,7 +18,7 @@ constexpr std::uint8_t kDefaultAttribute = 7;
 constexpr int kTabStop = 8;
 }  // namespace
 
-TextScreen::TextScreen(SoundQueue* beeps, LockFlagsPort* locks) : beeps_(beeps), locks_(locks) {
+TextScreen::TextScreen(SoundQueue* beeps, LockFlagsPort* locks) : memory_(locks), beeps_(beeps) {
   resetScreen();
 }
 
@@ -26,15 +26,20 @@ std::size_t TextScreen::cellOffset(int column, int row) const {
   return static_cast<std::size_t>(2 * (column + width_ * row));
 }
 
-Cell TextScreen::cell(int column, int row) const {
-  const std::size_t at = cellOffset(column, row);
-  return Cell{screenMemory_[at], screenMemory_[at + 1]};
+Cell TextScreen::cell(CellPosition position) const {
+  const std::size_t at = cellOffset(position.column, position.row);
+  return Cell{memory_.screenByte(at), memory_.screenByte(at + 1)};
+}
+
+void TextScreen::setCell(std::size_t offset, std::uint8_t character, std::uint8_t attribute) {
+  memory_.setScreenByte(offset, character);
+  memory_.setScreenByte(offset + 1, attribute);
 }
 
 void TextScreen::printText(std::string_view text) { writeItem(text, true); }
 
 void TextScreen::printNumber(float value) {
-  if (!std::isfinite(value)) raise(ErrorCode::overflow, ErrorSite::printNumber);
+  if (!std::isfinite(value)) throwError(ErrorCode::overflow, ErrorSite::printNumber);
   writeItem(formatNumber(value), true);
 }
 
@@ -90,9 +95,7 @@ void TextScreen::writeByte(std::uint8_t byte) {
 }
 
 void TextScreen::putGlyph(std::uint8_t character) {
-  const std::size_t at = cellOffset(cursorColumn_, cursorRow_);
-  screenMemory_[at] = character;
-  screenMemory_[at + 1] = attribute_;
+  setCell(cellOffset(cursorColumn_, cursorRow_), character, attribute_);
   ++revision_;
   // The cursor never rests beyond the last column.
   if (++cursorColumn_ == width_) newLine();
@@ -114,16 +117,16 @@ void TextScreen::scroll() {
   const std::size_t rowBytes = static_cast<std::size_t>(2 * width_);
   for (int row = 1; row < kScrollRows; ++row) {
     const std::size_t from = cellOffset(0, row);
-    for (std::size_t i = 0; i < rowBytes; ++i) screenMemory_[from - rowBytes + i] = screenMemory_[from + i];
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      memory_.setScreenByte(from - rowBytes + i, memory_.screenByte(from + i));
+    }
   }
   blankRow(kScrollRows - 1);
 }
 
 void TextScreen::blankRow(int row) {
   for (int column = 0; column < width_; ++column) {
-    const std::size_t at = cellOffset(column, row);
-    screenMemory_[at] = kBlank;
-    screenMemory_[at + 1] = attribute_;
+    setCell(cellOffset(column, row), kBlank, attribute_);
   }
   ++revision_;
 }
@@ -136,7 +139,9 @@ void TextScreen::clearScreen() {
 }
 
 void TextScreen::setColor(int foreground) {
-  if (foreground < 0 || foreground > 31) raise(ErrorCode::illegalFunctionCall, ErrorSite::setColor);
+  if (foreground < 0 || foreground > 31) {
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::setColor);
+  }
   const std::uint8_t background = attribute_ & 0x70;
   const int blink = foreground >= 16 ? 0x80 : 0;
   attribute_ = static_cast<std::uint8_t>(background | blink | (foreground & 0x0F));
@@ -144,16 +149,18 @@ void TextScreen::setColor(int foreground) {
 
 void TextScreen::setColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
-    raise(ErrorCode::illegalFunctionCall, ErrorSite::setColor);
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::setColor);
   }
   setColor(foreground);
   attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((background % 8) << 4));
 }
 
-void TextScreen::locate(int row, int column) {
+void TextScreen::locate(TextPosition at) {
+  const int row = at.row;
+  const int column = at.column;
   const bool rowOk = row >= 1 && row <= kRows && !(row == kRows && keyLineShown_);
   if (!rowOk || column < 1 || column > width_) {
-    raise(ErrorCode::illegalFunctionCall, ErrorSite::locate);
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::locate);
   }
   cursorRow_ = row - 1;
   cursorColumn_ = column - 1;
@@ -162,7 +169,7 @@ void TextScreen::locate(int row, int column) {
 void TextScreen::setCursorVisible(int visible) { cursorVisible_ = visible != 0; }
 
 void TextScreen::setScreenMode(int mode, int colour) {
-  if (mode != 0) raise(ErrorCode::illegalFunctionCall, ErrorSite::setScreenMode);
+  if (mode != 0) throwError(ErrorCode::illegalFunctionCall, ErrorSite::setScreenMode);
   const bool wantColour = colour != 0;
   if (wantColour != colourText_) {
     colourText_ = wantColour;
@@ -172,7 +179,9 @@ void TextScreen::setScreenMode(int mode, int colour) {
 
 void TextScreen::setWidth(int columns) {
   if (columns == width_) return;
-  if (columns != 40 && columns != 80) raise(ErrorCode::illegalFunctionCall, ErrorSite::setWidth);
+  if (columns != 40 && columns != 80) {
+    throwError(ErrorCode::illegalFunctionCall, ErrorSite::setWidth);
+  }
   width_ = columns;
   resetScreen();
 }
@@ -191,52 +200,15 @@ void TextScreen::hideKeyLine() {
   }
 }
 
-void TextScreen::selectSegment(std::uint16_t segment) { segment_ = segment; }
-
-std::uint16_t TextScreen::convertAddress(float address, ErrorSite errorSite) const {
-  if (!std::isfinite(address)) raise(ErrorCode::overflow, errorSite);
-  const double rounded = roundHalfEven(static_cast<double>(address));
-  if (rounded < -32768.0 || rounded > 65535.0) raise(ErrorCode::overflow, errorSite);
-  const double wrapped = rounded < 0.0 ? rounded + 65536.0 : rounded;
-  return static_cast<std::uint16_t>(wrapped);
-}
-
-int TextScreen::peekByte(float address) const {
-  const std::uint16_t at = convertAddress(address, ErrorSite::peekByte);
-  if (segment_ == kScreenSegment) return screenMemory_[at];
-  if (segment_ == kLowMemorySegment && at == kLockFlagsOffset && locks_ != nullptr) {
-    return locks_->lockFlags();
-  }
-  return lowMemory_[at];
-}
-
 void TextScreen::pokeByte(float address, int value) {
-  if (value < 0 || value > 255) raise(ErrorCode::overflow, ErrorSite::pokeByte);
-  const std::uint16_t at = convertAddress(address, ErrorSite::pokeByte);
-  const auto byte = static_cast<std::uint8_t>(value);
-  if (segment_ == kScreenSegment) {
-    screenMemory_[at] = byte;
-    ++revision_;
-  } else if (segment_ == kLowMemorySegment && at == kLockFlagsOffset && locks_ != nullptr) {
-    locks_->setKeyboardLocks(byte);
-  } else {
-    lowMemory_[at] = byte;
-  }
+  if (memory_.pokeByte(address, value)) ++revision_;
 }
 
 void TextScreen::showError(int code, int location) {
   attribute_ = kDefaultAttribute;
   newLine();
-  // Each part is an item of its own, and none of them is held to the line-fit test.
-  writeItem("Error", false);
-  writeItem(formatNumber(static_cast<float>(code)), false);
-  writeItem(" at pgm-ctr:", false);
-  writeItem(formatNumber(static_cast<float>(location)), false);
-}
-
-std::string TextScreen::errorText(int code, int location) {
-  return "Error" + formatNumber(static_cast<float>(code)) + " at pgm-ctr:" +
-         formatNumber(static_cast<float>(location));
+  // The message is not held to the line-fit test.
+  writeItem(errorMessage(code, location), false);
 }
 
 }  // namespace glix

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "console/console_error.h"
+#include "console/lock_flags_port.h"
+#include "console/memory_map.h"
+#include "console/screen_positions.h"
 
 namespace glix {
 
 class SoundQueue;
-
-// The keyboard's lock-flag byte lives in low memory; direct access to that byte goes here.
-class LockFlagsPort {
- public:
-  virtual ~LockFlagsPort() = default;
-  virtual std::uint8_t lockFlags() const = 0;
-  virtual void setKeyboardLocks(std::uint8_t flags) = 0;
-};
 
 // One cell of the screen as the hosts read it.
 struct Cell {
@@ -25,16 +17,14 @@ struct Cell {
   std::uint8_t attribute;
 };
 
-// The 40x25 colour text screen: a cell buffer written by text output through a cursor and by
-// direct byte access. Rows and columns handed in by the game are counted from 1; the cursor
-// and cells are counted from 0.
+// The 40x25 colour text screen: its cells in screen memory, written by text output through a
+// cursor and by direct byte access. Rows and columns handed in by the game are counted from 1;
+// the cursor and cells are counted from 0.
 class TextScreen {
  public:
   static constexpr int kRows = 25;
   static constexpr int kScrollRows = 24;  // row 25 never scrolls
-  static constexpr std::uint16_t kScreenSegment = 0xB800;
-  static constexpr std::uint16_t kLowMemorySegment = 0;
-  static constexpr std::uint16_t kLockFlagsOffset = 1047;
+  static constexpr std::uint16_t kScreenSegment = MemoryMap::kScreenSegment;
 
   // `beeps` receives the tone of control character 7; `locks` backs byte 1047 of low memory.
   TextScreen(SoundQueue* beeps = nullptr, LockFlagsPort* locks = nullptr);
@@ -46,7 +36,7 @@ class TextScreen {
   void clearScreen();
   void setColor(int foreground);
   void setColor(int foreground, int background);
-  void locate(int row, int column);
+  void locate(TextPosition at);
   void setCursorVisible(int visible);
 
   // Screen set-up.
@@ -55,14 +45,12 @@ class TextScreen {
   void hideKeyLine();
 
   // Direct byte access, by real address; the access rounds the address itself.
-  void selectSegment(std::uint16_t segment);
-  int peekByte(float address) const;
+  void selectSegment(std::uint16_t segment) { memory_.selectSegment(segment); }
+  int peekByte(float address) const { return memory_.peekByte(address); }
   void pokeByte(float address, int value);
 
-  // Writes the run-time error message at the cursor, without the line-fit test.
+  // Writes the run-time error message on a new line, without the line-fit test.
   void showError(int code, int location);
-  // The message itself: "Error 5  at pgm-ctr: 201 ".
-  static std::string errorText(int code, int location);
 
   // What the hosts and tests read.
   int width() const { return width_; }
@@ -71,8 +59,8 @@ class TextScreen {
   std::uint8_t currentAttribute() const { return attribute_; }
   bool cursorVisible() const { return cursorVisible_; }
   bool keyLineShown() const { return keyLineShown_; }
-  std::uint16_t segment() const { return segment_; }
-  Cell cell(int column, int row) const;
+  std::uint16_t segment() const { return memory_.segment(); }
+  Cell cell(CellPosition at) const;
   // Grows by one with every change of a cell, so a host can tell whether to redraw.
   std::uint64_t revision() const { return revision_; }
 
@@ -84,15 +72,11 @@ class TextScreen {
   void blankRow(int row);
   void resetScreen();
   std::size_t cellOffset(int column, int row) const;
-  std::uint16_t convertAddress(float address, ErrorSite site) const;
+  void setCell(std::size_t offset, std::uint8_t character, std::uint8_t attribute);
 
-  // Screen memory holds a whole 64 KiB segment so that every address lands in the buffer;
-  // the visible cells are its first 2 * width * 25 bytes.
-  std::array<std::uint8_t, 65536> screenMemory_{};
-  // Low memory: only the lock-flag byte has a meaning; the rest is plain storage.
-  std::array<std::uint8_t, 65536> lowMemory_{};
+  // The visible cells are the first 2 * width * 25 bytes of screen memory.
+  MemoryMap memory_;
   SoundQueue* beeps_;
-  LockFlagsPort* locks_;
   int width_ = 80;
   int cursorRow_ = 0;
   int cursorColumn_ = 0;
@@ -100,7 +84,6 @@ class TextScreen {
   bool cursorVisible_ = false;
   bool keyLineShown_ = false;
   bool colourText_ = true;
-  std::uint16_t segment_ = kScreenSegment;
   std::uint64_t revision_ = 0;
 };
 

@@ -1,19 +1,17 @@
+#include "game/controls.h"
+
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 
 namespace {
 
-constexpr float kJoystick = 1;
-constexpr float kKeyboard = 2;
-
 // Only the capitals count; with Caps Lock on, the plain J and K keys give them.
 float readControlMode(Console& console) {
   for (;;) {
     const KeyString key = console.readKey();
-    if (key.is('J')) return kJoystick;
-    if (key.is('K')) return kKeyboard;
+    if (key.is('J')) return controlBy::joystick;
+    if (key.is('K')) return controlBy::keyboard;
   }
 }
 
@@ -23,11 +21,11 @@ void chooseControls(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
   screen.setColor(3);
-  printLineAt(screen, 13, 10, "(J)oystick OR (K)eyboard");
+  printLineAt(screen, {13, 10}, "(J)oystick OR (K)eyboard");
   game.state.controlMode = readControlMode(game.console);
   screen.clearScreen();
   screen.setColor(10);
-  printLineAt(screen, 12, 16, "GET READY !");
+  printLineAt(screen, {12, 16}, "GET READY !");
   // 45 tones: more than the queue holds, so the text stays until the last is accepted.
   queueSweep(game.console, 440, 880, 10, 1);
 }

@@ -1,7 +1,9 @@
+#include "game/eating.h"
+
 #include "console/conversions.h"
 #include "game/cells.h"
-#include "game/phases.h"
 #include "game/room_frame.h"
+#include "game/screen_lines.h"
 #include "game/status.h"
 
 namespace glix {
@@ -11,17 +13,13 @@ namespace {
 constexpr float kLongestWorm = 240;
 constexpr float kToneClockTicks = 0.5f;
 
-struct Place {
-  float column;
-  float row;
-};
-
 // A random empty cell in columns 2 to 37, rows 3 to 20, in whole coordinates.
-Place findMushroomPlace(Game& game) {
+CellPlace findMushroomPlace(Game& game) {
   for (;;) {
-    const float column = intOf(36 * game.console.random(1) + 2);
-    const float row = intOf(18 * game.console.random(1) + 3);
-    if (game.screen().peekByte(cellAddress(column, row)) == glyph::empty) return {column, row};
+    // A braced list is evaluated in order: the column's random number is drawn first.
+    const CellPlace place{intOf(36 * game.console.random(1) + 2),
+                          intOf(18 * game.console.random(1) + 3)};
+    if (game.screen().peekByte(cellAddress(place)) == glyph::empty) return place;
   }
 }
 
@@ -32,20 +30,16 @@ Phase eatMushroom(Game& game) {
   state.targetLength += 15 + 3 * state.room;
   if (state.targetLength > kLongestWorm) state.targetLength = kLongestWorm;
   // The place is found even for the last mushroom of a room, which then leaves it unused.
-  const Place next = findMushroomPlace(game);
+  const CellPlace next = findMushroomPlace(game);
   state.score += 100 + 7 * state.room;
-  for (float frequency = 1900; frequency <= 1950; frequency += 10) {
-    game.console.playTone(frequency, kToneClockTicks);
-  }
+  queueSweep(game.console, 1900, 1950, 10, kToneClockTicks);
   state.mushroomsLeft -= 1;
   drawStatus(game);
   if (state.mushroomsLeft <= 0) {
     openExits(game);
-    for (float frequency = 900; frequency <= 990; frequency += 10) {
-      game.console.playTone(frequency, kToneClockTicks);
-    }
+    queueSweep(game.console, 900, 990, 10, kToneClockTicks);
   } else {
-    const float address = cellAddress(next.column, next.row);
+    const float address = cellAddress(next);
     game.screen().pokeByte(address, roundToInteger(state.mushroomGlyph));
     game.screen().pokeByte(address + 1, attribute::mushroom);
   }

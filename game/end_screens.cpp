@@ -1,6 +1,7 @@
-#include "game/phases.h"
+#include "game/end_screens.h"
+
+#include "game/rank_names.h"
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 
@@ -20,7 +21,7 @@ constexpr std::string_view kReplayPrompt =
     "Press the <space bar> to play again,    or <Q> to quit";
 
 void printScoreLine(TextScreen& screen, int row, std::string_view label, float value) {
-  screen.locate(row, 12);
+  screen.locate({row, 12});
   screen.printText(label);
   screen.printNumber(value);
   screen.newLine();
@@ -35,8 +36,8 @@ void awardBonusLife(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
   screen.setColor(kMessageColour);
-  printLineAt(screen, 12, 15, "BONUS LIFE !");
-  screen.locate(14, 7);
+  printLineAt(screen, {12, 15}, "BONUS LIFE !");
+  screen.locate({14, 7});
   screen.printText("YOU NOW HAVE");
   screen.printNumber(state.lives);  // its own blanks stand on either side
   screen.printText("LIVES LEFT");
@@ -51,9 +52,9 @@ Phase finale(Game& game) {
   for (int pass = 0; pass < kFinalePasses; ++pass) {
     screen.clearScreen();
     screen.setColor(5);
-    printLineAt(screen, 10, 14, "GLIX'S HOME !");
+    printLineAt(screen, {10, 14}, "GLIX'S HOME !");
     screen.setColor(9);
-    printLineAt(screen, 15, 15, "THANK YOU !");
+    printLineAt(screen, {15, 15}, "THANK YOU !");
     queueSweep(game.console, 220, 660, 20, 0.5f);
     game.console.waitCounts(kFinalePause);
   }
@@ -64,8 +65,8 @@ void showNewHighScore(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
   screen.setColor(kMessageColour);
-  printLineAt(screen, 9, 16, "NEW HIGH");
-  printLineAt(screen, 13, 17, "SCORE!");
+  printLineAt(screen, {9, 16}, "NEW HIGH");
+  printLineAt(screen, {13, 17}, "SCORE!");
   game.console.playTone(261, 5);
   game.console.playTone(440, 5);
   game.console.playTone(392, 15);
@@ -76,13 +77,13 @@ void showGameOverScreen(Game& game) {
   TextScreen& screen = game.screen();
   // No colour of its own: the name shows how the game ended (3 after a new best score,
   // 5 after the last life, 9 after the way home).
-  printLineAt(screen, 6, 18, "GLIX");
+  printLineAt(screen, {6, 18}, "GLIX");
   screen.setColor(kScoreColour);
   printScoreLine(screen, 10, "YOUR SCORE ", game.state.score);
   printScoreLine(screen, 14, "HIGH SCORE ", game.state.highScore);
   drawRank(game);
   screen.setColor(kPromptColour);
-  printLineAt(screen, 22, 1, kReplayPrompt);
+  printLineAt(screen, {22, 1}, kReplayPrompt);
   // 220 to 820 Hz and 880 down to 280 Hz: neither sweep reaches its far end.
   queueSweep(game.console, 220, 880, 100, 1);
   queueSweep(game.console, 880, 220, -100, 0.5f);

@@ -1,8 +1,16 @@
 #include "game/flow.h"
 
 #include "console/conversions.h"
-#include "game/screens.h"
+#include "game/controls.h"
+#include "game/eating.h"
+#include "game/end_screens.h"
+#include "game/leave_room.h"
+#include "game/lose_life.h"
+#include "game/play_tick.h"
+#include "game/rank_names.h"
+#include "game/rooms.h"
 #include "game/status.h"
+#include "game/title.h"
 
 namespace glix {
 

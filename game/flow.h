@@ -12,6 +12,14 @@ struct ProgramOutcome {
   int errorLocation = 0;
 };
 
+// The hand-overs between games and rooms.
+Phase startProgram(Game& game);  // keyboard locks, screen set-up, rank names; then newGame
+Phase newGame(Game& game);       // title, skill and controls, starting values; then beginRoom
+Phase enterRoom(Game& game);     // status rows, then the room's layout, its frame or the finale
+Phase advanceRoom(Game& game);   // the next room, a bonus life when due, or the finale
+Phase gameOver(Game& game);      // best score, end screens; then chooseReplay
+Phase chooseReplay(Game& game);  // "Q" ends the program, the space bar starts newGame
+
 // Runs one operation of the game and returns the one it hands over to.
 Phase runPhase(Game& game, Phase phase);
 

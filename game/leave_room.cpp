@@ -1,10 +1,10 @@
+#include "game/leave_room.h"
+
 #include <string>
 
 #include "console/conversions.h"
 #include "game/cells.h"
 #include "game/pace.h"
-#include "game/phases.h"
-#include "game/play.h"
 #include "game/status.h"
 
 namespace glix {
@@ -24,13 +24,13 @@ void dissolveWorm(Game& game) {
   drawStatus(game);
   state.mushroomsLeft = 5;
   const std::size_t cells = state.bodyColumns.size();
-  const float head = cellAddress(state.headX, state.headY);
+  const float head = cellAddress(headCell(state));
   screen.pokeByte(head + 1, roundToInteger(state.bodyColor));
   screen.pokeByte(head, glyph::body);
   // From the tail to the head on the exit cell, one rising tone a cell.
   for (std::size_t i = 1; i <= cells; ++i) {
     game.console.playTone(3 * static_cast<float>(i) + 220, 1);
-    const float address = 80 * bodyByte(state.bodyRows, 0) + 2 * bodyByte(state.bodyColumns, 0);
+    const float address = cellAddress(tailCell(state));
     state.bodyColumns.erase(0, 1);
     state.bodyRows.erase(0, 1);
     screen.pokeByte(address, glyph::empty);
@@ -41,7 +41,7 @@ void dissolveWorm(Game& game) {
 Phase leaveRoom(Game& game) {
   dissolveWorm(game);
   TextScreen& screen = game.screen();
-  screen.locate(24, 1);
+  screen.locate({24, 1});
   screen.printText(kCursorHome);
   screen.printText(kDownToLastScrollingRow);
   // Every line end on row 24 scrolls rows 1 to 24 up by one; row 25 and its bar stay.

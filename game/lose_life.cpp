@@ -1,6 +1,7 @@
-#include "game/game.h"
+#include "game/lose_life.h"
+
 #include "game/pace.h"
-#include "game/phases.h"
+#include "game/screen_lines.h"
 
 namespace glix {
 
@@ -18,15 +19,15 @@ Phase loseLife(Game& game) {
   TextScreen& screen = game.screen();
   screen.setColor(kMessageColour);
   state.stepDelay = fasterStepDelay(state);
-  screen.locate(12, 18);
+  screen.locate({12, 18});
   screen.printText("OOPS !");
   screen.newLine();
   state.lives -= 1;
-  screen.locate(14, 14);
+  screen.locate({14, 14});
   screen.printNumber(state.lives);
   screen.printText(" LIFE LEFT !");
   screen.newLine();
-  for (float frequency = 250; frequency >= 50; frequency -= 5) game.console.playTone(frequency, 1);
+  queueSweep(game.console, 250, 50, -5, 1);
   game.console.waitCounts(kPauseCounts);
   for (int read = 0; read < kKeysFlushed; ++read) game.console.readKey();
   if (state.lives >= 1) {

@@ -2,11 +2,9 @@
 
 namespace glix {
 
-struct Game;
-
 // The hand-overs of the game: every operation that does not return ends by naming the
 // operation that comes next, and one loop (runProgram) runs them, so nothing nests however
-// many rooms and games follow each other.
+// many rooms and games follow each other. Each operation is declared by its own module.
 enum class Phase {
   startProgram,    // keyboard locks, screen set-up, rank names; then newGame
   newGame,         // title, skill and controls, starting values; then beginRoom
@@ -24,21 +22,5 @@ enum class Phase {
   chooseReplay,    // "Q" ends the program, the space bar starts newGame
   ended,
 };
-
-// Operations that hand over, by the module that holds them.
-Phase startProgram(Game& game);     // flow
-Phase newGame(Game& game);          // flow
-Phase enterRoom(Game& game);        // flow
-Phase advanceRoom(Game& game);      // flow
-Phase gameOver(Game& game);         // flow
-Phase chooseReplay(Game& game);     // flow
-Phase drawRoomLayout(Game& game);   // rooms
-Phase beginRoom(Game& game);        // rooms
-Phase moveWorm(Game& game);         // play
-Phase playTick(Game& game);         // play
-Phase eatMushroom(Game& game);      // play
-Phase leaveRoom(Game& game);        // play
-Phase loseLife(Game& game);         // play
-Phase finale(Game& game);           // screens
 
 }  // namespace glix

@@ -1,8 +1,9 @@
+#include "game/play_tick.h"
+
 #include "console/conversions.h"
 #include "game/cells.h"
-#include "game/phases.h"
-#include "game/play.h"
 #include "game/status.h"
+#include "game/steering.h"
 
 namespace glix {
 
@@ -18,7 +19,7 @@ void drawHead(TextScreen& screen, float address) {
 
 void clearTail(Game& game) {
   GameState& state = game.state;
-  const float address = 80 * bodyByte(state.bodyRows, 0) + 2 * bodyByte(state.bodyColumns, 0);
+  const float address = cellAddress(tailCell(state));
   state.bodyColumns.erase(0, 1);
   game.screen().pokeByte(address, glyph::empty);
   game.screen().pokeByte(address + 1, attribute::clearedTail);
@@ -34,12 +35,12 @@ Phase playTick(Game& game) {
   const std::uint8_t keyCharacter = game.console.readKey().last();
   game.console.waitCounts(state.stepDelay);
   // Under joystick control the key has been taken from the buffer all the same.
-  if (state.controlMode == 1) {
+  if (state.controlMode == controlBy::joystick) {
     steerByJoystick(game);
   } else {
     steerByKey(state, keyCharacter);
   }
-  const float oldHead = cellAddress(state.headX, state.headY);
+  const float oldHead = cellAddress(headCell(state));
   state.lastHeading = state.heading;
   game.screen().pokeByte(oldHead, glyph::body);
   game.screen().pokeByte(oldHead + 1, roundToInteger(state.bodyColor));
@@ -55,7 +56,7 @@ Phase moveWorm(Game& game) {
   const auto lengthBefore = static_cast<float>(state.bodyColumns.size());
   state.bodyColumns.push_back(static_cast<char>(roundToInteger(state.headX)));
   state.bodyRows.push_back(static_cast<char>(roundToInteger(state.headY)));
-  const float head = cellAddress(state.headX, state.headY);
+  const float head = cellAddress(headCell(state));
   TextScreen& screen = game.screen();
   const int found = screen.peekByte(head);
   if (found == glyph::empty) {

@@ -1,8 +1,9 @@
+#include "game/rank_names.h"
+
 #include <string>
 
 #include "console/conversions.h"
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 
@@ -22,7 +23,7 @@ constexpr int kRankColour = 3;
 const std::string& rankNameFor(const GameState& state) {
   const int room = roundToInteger(state.room);
   if (room < static_cast<int>(kFirstRoom) || room > static_cast<int>(kHome)) {
-    raise(ErrorCode::subscriptOutOfRange, ErrorSite::rankNames);
+    throwError(ErrorCode::subscriptOutOfRange, ErrorSite::rankNames);
   }
   return state.rankNames[static_cast<std::size_t>(room)];
 }
@@ -41,7 +42,7 @@ void drawRank(Game& game) {
   const std::string& rank = rankNameFor(game.state);
   // Placed about one column left of the middle of the row.
   const float length = static_cast<float>(rank.size());
-  screen.locate(kRankRow, roundToInteger(intOf((22 - length) / 2)));
+  screen.locate({kRankRow, roundToInteger(intOf((22 - length) / 2))});
   screen.printText("YOUR NEW RANK IS ");
   screen.printText(rank);
   screen.printText(".");

@@ -15,15 +15,15 @@ struct WallLine {
 
 // Top, bottom, left and right, each written from its first address to its last.
 constexpr WallLine kFrame[] = {
-    {cellAddress(0, 2), cellAddress(39, 2), 2},
-    {cellAddress(0, 23), cellAddress(39, 23), 2},
-    {cellAddress(0, 3), cellAddress(0, 22), 80},
-    {cellAddress(39, 3), cellAddress(39, 22), 80},
+    {cellAddress({0, 2}), cellAddress({39, 2}), kBytesPerCell},
+    {cellAddress({0, 23}), cellAddress({39, 23}), kBytesPerCell},
+    {cellAddress({0, 3}), cellAddress({0, 22}), kBytesPerRow},
+    {cellAddress({39, 3}), cellAddress({39, 22}), kBytesPerRow},
 };
 
 // Top, bottom, left and right: the middle of each outer wall.
-constexpr float kExitAddresses[] = {cellAddress(19, 2), cellAddress(19, 23), cellAddress(0, 12),
-                                    cellAddress(39, 12)};
+constexpr float kExitAddresses[] = {cellAddress({19, 2}), cellAddress({19, 23}),
+                                    cellAddress({0, 12}), cellAddress({39, 12})};
 
 }  // namespace
 
@@ -52,9 +52,9 @@ void placeFirstMushroom(Game& game) {
   // so a draw that lands on an attribute byte is always drawn again.
   float address = 0;
   do {
-    const float column = 36 * game.console.random(1) + 2;
-    const float row = 18 * game.console.random(1) + 3;
-    address = cellAddress(column, row);
+    // A braced list is evaluated in order: the column's random number is drawn first.
+    const CellPlace place{36 * game.console.random(1) + 2, 18 * game.console.random(1) + 3};
+    address = cellAddress(place);
   } while (screen.peekByte(address) != glyph::empty);
   // The attribute goes to the byte after the character actually written. Rounding the address
   // plus one on its own would split a mushroom whose address ends in exactly one half (742.5

@@ -26,9 +26,8 @@ struct Piece {
   int first = 0;
   int last = 0;
   int step = 0;
-  // Printed pieces: `length` characters from text row `row`, column `column` (from 1).
-  int row = 0;
-  int column = 0;
+  // Printed pieces: `length` characters from `at` on.
+  TextPosition at = {0, 0};
   int length = 0;
 };
 
@@ -43,10 +42,10 @@ constexpr Piece clearedRun(int first, int last, int step) {
   return {PieceKind::clearedRun, first, last, step};
 }
 constexpr Piece printedWall(int row, int column, int length) {
-  return {PieceKind::printedWall, 0, 0, 0, row, column, length};
+  return {PieceKind::printedWall, 0, 0, 0, {row, column}, length};
 }
 constexpr Piece printedGap(int row, int column, int length) {
-  return {PieceKind::printedGap, 0, 0, 0, row, column, length};
+  return {PieceKind::printedGap, 0, 0, 0, {row, column}, length};
 }
 
 // A step of a layout: its pieces in order, drawn `times` times over, each time moved by
@@ -66,7 +65,7 @@ constexpr Step repeated(Piece piece, int times, int rows, int columns) {
 // The same two runs on every row from `firstRow` to `lastRow`, top to bottom; the runs'
 // addresses are those of row 0.
 constexpr Step onEveryRow(int firstRow, int lastRow, Piece left, Piece right) {
-  const int shift = 80 * firstRow;
+  const int shift = kBytesPerRow * firstRow;
   left.first += shift;
   left.last += shift;
   right.first += shift;
@@ -166,7 +165,7 @@ void drawPiece(TextScreen& screen, const Piece& piece) {
     case PieceKind::printedGap: {
       const char fill = piece.kind == PieceKind::printedWall ? static_cast<char>(glyph::wall)
                                                              : static_cast<char>(glyph::empty);
-      screen.locate(piece.row, piece.column);
+      screen.locate(piece.at);
       screen.printText(std::string(static_cast<std::size_t>(piece.length), fill));
       screen.newLine();
       return;
@@ -176,9 +175,9 @@ void drawPiece(TextScreen& screen, const Piece& piece) {
 
 // A piece moved by whole rows and columns.
 Piece moved(Piece piece, int rows, int columns) {
-  piece.row += rows;
-  piece.column += columns;
-  const int shift = 80 * rows + 2 * columns;
+  piece.at.row += rows;
+  piece.at.column += columns;
+  const int shift = kBytesPerRow * rows + kBytesPerCell * columns;
   piece.first += shift;
   piece.last += shift;
   return piece;

@@ -1,5 +1,6 @@
+#include "game/rooms.h"
+
 #include "console/conversions.h"
-#include "game/phases.h"
 #include "game/room_frame.h"
 #include "game/room_layouts.h"
 #include "game/status.h"

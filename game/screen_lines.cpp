@@ -2,8 +2,8 @@
 
 namespace glix {
 
-void printLineAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
+void printLineAt(TextScreen& screen, TextPosition at, std::string_view text) {
+  screen.locate(at);
   screen.printText(text);
   screen.newLine();
 }
@@ -11,7 +11,7 @@ void printLineAt(TextScreen& screen, int row, int column, std::string_view text)
 void printLines(TextScreen& screen, std::span<const ScreenLine> lines) {
   for (const ScreenLine& line : lines) {
     screen.setColor(line.colour);
-    printLineAt(screen, line.row, line.column, line.text);
+    printLineAt(screen, line.at, line.text);
   }
 }
 

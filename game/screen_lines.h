@@ -7,17 +7,16 @@
 
 namespace glix {
 
-// One line of a full screen: where it stands (counted from 1), its colour and its text.
+// One line of a full screen: where it stands, its colour and its text.
 struct ScreenLine {
-  int row;
-  int column;
+  TextPosition at;
   int colour;
   std::string_view text;
 };
 
 // Every line of the full screens is placed, printed and then ended; none is long enough to
 // wrap. The colour in force is left as it is.
-void printLineAt(TextScreen& screen, int row, int column, std::string_view text);
+void printLineAt(TextScreen& screen, TextPosition at, std::string_view text);
 
 // Each line in its own colour; the last one's colour stays in force.
 void printLines(TextScreen& screen, std::span<const ScreenLine> lines);

@@ -25,7 +25,7 @@ struct GameState {
   float stepY = 0;
   float heading = 0;      // 1 right, 2 left, 3 down, 4 up
   float lastHeading = 0;  // heading at the last full tick; never reset
-  float controlMode = 0;  // 1 joystick, 2 keyboard
+  float controlMode = 0;  // controlBy::joystick or controlBy::keyboard
   float mushroomGlyph = 0;
   float nextBonusRoom = 0;
   float crawlDelay = 0;
@@ -47,6 +47,12 @@ inline constexpr float left = 2;
 inline constexpr float down = 3;
 inline constexpr float up = 4;
 }  // namespace direction
+
+// Codes of `controlMode`.
+namespace controlBy {
+inline constexpr float joystick = 1;
+inline constexpr float keyboard = 2;
+}  // namespace controlBy
 
 // A numeric field by its name, for tools that read and set the state.
 struct NumericField {

@@ -19,7 +19,7 @@ const std::string kToLivesLabel(17, ' ');
 // The bar's fortieth cell is written directly: printing into the last column of row 25
 // would start a new line there and scroll the whole screen up.
 const std::string kBarExceptLastCell(39, static_cast<char>(glyph::block));
-constexpr float kBarLastCellAddress = cellAddress(39, 24);
+constexpr float kBarLastCellAddress = cellAddress({39, 24});
 
 }  // namespace
 
@@ -49,7 +49,7 @@ void drawStatus(Game& game) {
 void drawBottomBar(Game& game) {
   TextScreen& screen = game.screen();
   const int colour = roundToInteger(game.state.bodyColor);
-  screen.locate(25, 1);
+  screen.locate({25, 1});
   screen.setColor(colour);
   screen.printText(kBarExceptLastCell);
   screen.pokeByte(kBarLastCellAddress, glyph::block);

@@ -1,8 +1,9 @@
+#include "game/steering.h"
+
 #include <array>
 
 #include "console/conversions.h"
 #include "console/stick_bands.h"
-#include "game/play.h"
 
 namespace glix {
 

@@ -1,8 +1,9 @@
+#include "game/title.h"
+
 #include <array>
 #include <string_view>
 
 #include "game/screen_lines.h"
-#include "game/screens.h"
 
 namespace glix {
 
@@ -12,17 +13,17 @@ namespace {
 constexpr std::array<float, 3> skillFloors{0, 30, 20};
 
 constexpr ScreenLine kTitleHeading[] = {
-    {8, 16, 9, "Welcome to"},
-    {12, 14, 5, "GLIX OF TOVAL"},
+    {{8, 16}, 9, "Welcome to"},
+    {{12, 14}, 5, "GLIX OF TOVAL"},
 };
 
 // Drawn once the worm has crossed row 18, which the second line of the hint then takes.
 constexpr ScreenLine kTitleBody[] = {
-    {14, 11, 14, "By Zandervollimark"},
-    {17, 8, 11, "Use arrow key to play or"},
-    {18, 5, 11, "joystick to control your worm."},
-    {20, 11, 6, "Choose skill level:"},
-    {22, 8, 6, "Easy (1)    Difficult (2)"},
+    {{14, 11}, 14, "By Zandervollimark"},
+    {{17, 8}, 11, "Use arrow key to play or"},
+    {{18, 5}, 11, "joystick to control your worm."},
+    {{20, 11}, 6, "Choose skill level:"},
+    {{22, 8}, 6, "Easy (1)    Difficult (2)"},
 };
 
 constexpr int kCrawlRow = 18;
@@ -54,7 +55,7 @@ int readSkillDigit(Console& console) {
 void showTitle(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
-  screen.locate(kTitleHeading[0].row, kTitleHeading[0].column);
+  screen.locate(kTitleHeading[0].at);
   screen.setCursorVisible(0);
   printLines(screen, kTitleHeading);
   titleCrawl(game);
@@ -64,7 +65,7 @@ void showTitle(Game& game) {
 
 void titleCrawl(Game& game) {
   TextScreen& screen = game.screen();
-  screen.locate(kCrawlRow, 1);
+  screen.locate({kCrawlRow, 1});
   screen.setColor(kCrawlBodyColour);
   screen.printText(kCrawlBody);
   screen.setColor(kCrawlHeadColour);
@@ -74,8 +75,8 @@ void titleCrawl(Game& game) {
   // (blank, three old body cells, four new ones, head) moves one column to the right.
   for (int step = kCrawlFirstStep; step <= kCrawlLastStep; ++step) {
     screen.setColor(kCrawlBodyColour);
-    printLineAt(screen, kCrawlRow, step - 4, " ");
-    screen.locate(kCrawlRow, step);
+    printLineAt(screen, {kCrawlRow, step - 4}, " ");
+    screen.locate({kCrawlRow, step});
     screen.printText(kCrawlBody);
     game.console.playTone(kCrawlToneHz, kCrawlToneClockTicks);
     screen.setColor(kCrawlHeadColour);
@@ -84,7 +85,7 @@ void titleCrawl(Game& game) {
     game.console.waitCounts(game.state.crawlDelay);
   }
   // The last figure covers columns 32 to 39; column 40 is never written.
-  printLineAt(screen, kCrawlRow, 32, "        ");
+  printLineAt(screen, {kCrawlRow, 32}, "        ");
   if (game.state.crawlDelay > kFastCrawlDelay) game.state.crawlDelay -= kFastCrawlDelay;
 }
 

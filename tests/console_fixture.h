@@ -30,7 +30,7 @@ class ConsoleTest : public ::testing::Test {
   std::string row(int index) {
     std::string text;
     for (int column = 0; column < screen().width(); ++column) {
-      const std::uint8_t character = screen().cell(column, index).character;
+      const std::uint8_t character = screen().cell({column, index}).character;
       text += character == 0 ? ' ' : static_cast<char>(character);
     }
     return text;

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
+#include "game/end_screens.h"
 #include "game/flow.h"
-#include "game/screens.h"
+#include "game/rank_names.h"
 #include "screens_fixture.h"
 
 namespace glix::testing {
@@ -40,7 +41,7 @@ TEST(BonusLife, ShowsTheCountAfterTheIncrease) {
 TEST(Finale, ThreePassesOfTheSamePictureThenGameOver) {
   ScreensRig rig;
   rig.game.state.room = 12;
-  rig.screen().locate(3, 3);
+  rig.screen().locate({3, 3});
   rig.screen().printText("LEFT OVER FROM PLAY");
   EXPECT_EQ(finale(rig.game), Phase::gameOver);
 

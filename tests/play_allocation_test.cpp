@@ -1,7 +1,8 @@
 // A play tick allocates nothing: the counter of every allocation of the test binary shows it.
 #include "console/headless_host.h"
+#include "game/eating.h"
 #include "game/flow.h"
-#include "game/phases.h"
+#include "game/play_tick.h"
 #include "gtest/gtest.h"
 #include "tools/allocation_counter.h"
 

@@ -1,4 +1,4 @@
-#include "game/play.h"
+#include "game/leave_room.h"
 #include "game/status.h"
 #include "play_fixture.h"
 

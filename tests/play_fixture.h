@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "console/headless_host.h"
+#include "game/eating.h"
 #include "game/flow.h"
 #include "game/game.h"
-#include "game/phases.h"
+#include "game/leave_room.h"
+#include "game/lose_life.h"
+#include "game/play_tick.h"
+#include "game/rooms.h"
 
 namespace glix::testing {
 
@@ -56,7 +60,7 @@ class PlayTest : public ::testing::Test {
   }
 
   TextScreen& screen() { return game.screen(); }
-  Cell cell(int column, int row) { return screen().cell(column, row); }
+  Cell cell(int column, int row) { return screen().cell({column, row}); }
   int character(int column, int row) { return cell(column, row).character; }
   int attributeAt(int column, int row) { return cell(column, row).attribute; }
   void put(int column, int row, int character, int attribute) {

@@ -29,7 +29,7 @@ class PathFindingPlayer final : public ToneLoggingHost, public GameObserver {
   static constexpr int kDy[] = {0, 0, 0, 1, -1};
   static constexpr int kOpposite[] = {0, 2, 1, 4, 3};
 
-  int at(int x, int y) const { return screen()->cell(x, y).character; }
+  int at(int x, int y) const { return screen()->cell({x, y}).character; }
   bool goal(int x, int y) const { return at(x, y) == 6 || at(x, y) == 219; }
 
   // The first move of a shortest path to a goal; without a path, the move with the most

@@ -11,7 +11,7 @@ class WatchingHost final : public ToneLoggingHost {
       for (int i = 0; i < 2; ++i) {
         shown[i].clear();
         for (int column = 0; column < 40; ++column) {
-          const Cell cell = screen()->cell(column, 11 + 2 * i);
+          const Cell cell = screen()->cell({column, 11 + 2 * i});
           shown[i] += static_cast<char>(cell.character);
           attributes[i][static_cast<std::size_t>(column)] = cell.attribute;
         }
@@ -79,14 +79,14 @@ TEST_F(PlayLifeTest, ALostLifeShowsTheLivesLeftAndRestartsTheRoom) {
   // The screen is cleared for the room to be drawn again, which keeps what was earned.
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 40; ++column)
-      ASSERT_EQ(game.screen().cell(column, row).character, 32);
+      ASSERT_EQ(game.screen().cell({column, row}).character, 32);
   }
   host.tones.clear();
   Phase phase = Phase::enterRoom;
   while (phase != Phase::moveWorm) phase = runPhase(game, phase);
   EXPECT_EQ(game.state.mushroomsLeft, 3);
   EXPECT_EQ(game.state.targetLength, 50);
-  EXPECT_EQ(game.screen().cell(19, 2).character, 178);
+  EXPECT_EQ(game.screen().cell({19, 2}).character, 178);
   EXPECT_TRUE(host.tones.empty());
 }
 
@@ -100,7 +100,7 @@ TEST_F(PlayLifeTest, AfterTheLastMushroomTheRoomRestartsWithOpenExits) {
   while (phase != Phase::moveWorm) phase = runPhase(game, phase);
   EXPECT_EQ(game.state.mushroomsLeft, 0);
   for (const auto& [x, y] : {std::pair{19, 2}, {19, 23}, {0, 12}, {39, 12}}) {
-    EXPECT_EQ(game.screen().cell(x, y).character, 219);
+    EXPECT_EQ(game.screen().cell({x, y}).character, 219);
   }
   EXPECT_TRUE(host.tones.empty());
 }
@@ -114,7 +114,7 @@ TEST_F(PlayLifeTest, TheLastLifeEndsTheGameWithTheCrashStillShown) {
   const auto text = [&](int column, int row, int length) {
     std::string shown;
     for (int i = 0; i < length; ++i)
-      shown += static_cast<char>(game.screen().cell(column + i, row).character);
+      shown += static_cast<char>(game.screen().cell({column + i, row}).character);
     return shown;
   };
   EXPECT_EQ(text(17, 11, 6), "OOPS !");

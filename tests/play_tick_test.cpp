@@ -1,4 +1,4 @@
-#include "game/play.h"
+#include "game/steering.h"
 #include "play_fixture.h"
 
 namespace glix::testing {

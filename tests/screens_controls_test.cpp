@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/screens.h"
+#include "game/controls.h"
 #include "screens_fixture.h"
 
 namespace glix::testing {

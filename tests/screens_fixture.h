@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/headless_host.h"
-#include "game/phases.h"
+#include "game/flow.h"
 
 namespace glix::testing {
 
@@ -57,7 +57,8 @@ struct ScreensRig {
   std::string textAt(int row, int column, std::size_t length) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) {
-      text += static_cast<char>(screen().cell(column - 1 + static_cast<int>(i), row - 1).character);
+      const CellPosition cell{column - 1 + static_cast<int>(i), row - 1};
+      text += static_cast<char>(screen().cell(cell).character);
     }
     return text;
   }
@@ -70,7 +71,7 @@ struct ScreensRig {
       return ::testing::AssertionFailure() << "row " << row << " shows \"" << shown << "\"";
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const int at = screen().cell(column - 1 + static_cast<int>(i), row - 1).attribute;
+      const int at = screen().cell({column - 1 + static_cast<int>(i), row - 1}).attribute;
       if (at != attribute) {
         return ::testing::AssertionFailure()
                << "row " << row << ", column " << column + static_cast<int>(i) << " has attribute "

@@ -47,6 +47,30 @@ TEST_F(SoundQueueTest, ThirtyTwoWaitingTonesMakeTheNextRequestWait) {
   EXPECT_EQ(host.now(), fastTicksToNs(33));
 }
 
+TEST_F(SoundQueueTest, QueriesFollowTheClockWithoutTouchingTheQueue) {
+  console.playTone(500, 0.5f);  // fast ticks 1 to 16
+  console.playTone(392, 15);    // fast ticks 17 to 496
+  const SoundQueue& queue = console.sound();
+  struct Moment {
+    std::int64_t fastTick;
+    int waiting;
+    std::uint16_t divisor;
+    bool playing;
+  };
+  const Moment moments[] = {
+      {0, 2, 0, true},               // queued, not yet started
+      {10, 1, kDivisor500Hz, true},  // the first sounds
+      {20, 0, 1193182 / 392, true},  // the first has played out unnoticed
+      {497, 0, 0, false},            // both done
+  };
+  for (const Moment& m : moments) {
+    console.timing().sleepUntil(fastTicksToNs(m.fastTick));
+    EXPECT_EQ(queue.waitingCount(), m.waiting) << "fast tick " << m.fastTick;
+    EXPECT_EQ(queue.soundingDivisor(), m.divisor) << "fast tick " << m.fastTick;
+    EXPECT_EQ(queue.playing(), m.playing) << "fast tick " << m.fastTick;
+  }
+}
+
 TEST_F(SoundQueueTest, ATonePlayedAfterTheQueueRanDryRestartsPlayback) {
   console.playTone(500, 0.5f);
   console.timing().sleepUntil(fastTicksToNs(40));

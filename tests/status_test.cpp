@@ -38,7 +38,7 @@ TEST_F(StatusTest, RowsOneAndTwoCellByCell) {
     game.state.mushroomsLeft = c.mushroomsLeft;
     game.state.lives = c.lives;
     screen().setColor(3);
-    screen().locate(20, 5);
+    screen().locate({20, 5});
     drawStatus(game);
     EXPECT_EQ(rowText(0), c.row1) << "room " << c.room;
     EXPECT_EQ(rowText(1), c.row2) << "room " << c.room;

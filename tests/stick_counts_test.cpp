@@ -8,9 +8,9 @@
 
 #include "console/console.h"
 #include "console/headless_host.h"
+#include "game/flow.h"
 #include "game/game.h"
-#include "game/phases.h"
-#include "game/play.h"
+#include "game/steering.h"
 
 namespace glix::testing {
 namespace {

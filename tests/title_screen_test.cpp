@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/screens.h"
+#include "game/title.h"
 #include "screens_fixture.h"
 
 namespace glix::testing {
@@ -59,7 +59,7 @@ TEST(Title, CrawlMovesAnEightCellFigureAlongRow18AndLeavesItBlank) {
   rig.host.onWait = [&] {
     std::string row;
     for (int column = 0; column < 40; ++column) {
-      const Cell cell = rig.screen().cell(column, 17);
+      const Cell cell = rig.screen().cell({column, 17});
       row += static_cast<char>(cell.character);
       row += static_cast<char>(cell.attribute);
     }

@@ -45,7 +45,7 @@ std::string plainNumber(double value) {
 std::string screenRowText(const TextScreen& screen, int row) {
   std::string line;
   for (int column = 0; column < kPrintedColumns; ++column) {
-    appendGlyphUtf8(line, screen.cell(column, row).character);
+    appendGlyphUtf8(line, screen.cell({column, row}).character);
   }
   return line;
 }
@@ -82,7 +82,7 @@ int Simulator::run() {
   }
   programRunning_ = false;
   if (outcome.failed) {
-    out_ << TextScreen::errorText(outcome.errorCode, outcome.errorLocation) << "\n";
+    out_ << errorMessage(outcome.errorCode, outcome.errorLocation) << "\n";
     out_.flush();
     return 3;
   }
@@ -230,7 +230,7 @@ void Simulator::printAttrs() {
   for (int row = 0; row < TextScreen::kRows; ++row) {
     std::string line;
     for (int column = 0; column < kPrintedColumns; ++column) {
-      const std::uint8_t attribute = shown.cell(column, row).attribute;
+      const std::uint8_t attribute = shown.cell({column, row}).attribute;
       if (column > 0) line += ' ';
       line += kHex[attribute >> 4];
       line += kHex[attribute & 0x0F];

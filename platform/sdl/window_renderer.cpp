@@ -27,7 +27,7 @@ bool WindowRenderer::draw(const TextScreen& screen) {
   bool changed = false;
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      const Cell cell = screen.cell(column, row);
+      const Cell cell = screen.cell({column, row});
       Cell& shown = drawn_[static_cast<std::size_t>(row * kPictureColumns + column)];
       if (!everything && shown.character == cell.character && shown.attribute == cell.attribute) {
         continue;

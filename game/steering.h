@@ -14,7 +14,4 @@ void steerByKey(GameState& state, std::uint8_t keyCharacter);
 // Two samples of stick 0 a tick; of the four tests the last one that passes wins.
 void steerByJoystick(Game& game);
 
-// The worm reached an exit: it vanishes from its tail with a rising tone.
-void dissolveWorm(Game& game);
-
 }  // namespace glix

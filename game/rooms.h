@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/game.h"
+#include "game/phases.h"
+
+namespace glix {
+
+// The start of a room, after its status rows.
+Phase drawRoomLayout(Game& game);  // the inner walls of rooms 2 to 11; then beginRoom
+Phase beginRoom(Game& game);       // the frame, exits or first mushroom, the bar; then moveWorm
+
+}  // namespace glix

@@ -4,6 +4,7 @@
 #include "platform/real_clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -20,7 +21,7 @@ constexpr int kMaxStartingScale = 8;
 
 void setVideoHints() {
   // The program handles its own signals; a minimised window must not cost the game its pace,
-  // and the picture is scaled by whole pixels, never smoothed.
+  // and textures are scaled by whole pixels unless a texture says otherwise.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -31,13 +32,19 @@ std::string sdlFailure(const std::string& what) {
   return "cannot open a window: " + what + ": " + SDL_GetError();
 }
 
-// The largest whole scale at which the window fits the desktop, at least 1.
+// The scale asked for, or the largest whole scale at which the window fits the desktop. A
+// window larger than the screen would open with its status rows off screen, so a scale asked
+// for is lowered to fit, and the player is told.
 int startingScale(int requested, int boxWidth, int boxHeight) {
-  if (requested > 0) return requested;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / boxWidth, usable.h / boxHeight);
-  return std::clamp(fits, 1, kMaxStartingScale);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return requested > 0 ? requested : 1;
+  const int scale =
+      fittingScale(requested, usable.w, usable.h, boxWidth, boxHeight, kMaxStartingScale);
+  if (requested > scale) {
+    std::fprintf(stderr, "glix: --scale %d does not fit the screen (%dx%d); using %d\n", requested,
+                 usable.w, usable.h, scale);
+  }
+  return scale;
 }
 
 // SDL tries one video driver after another, and those that find no display may say so on
@@ -109,11 +116,13 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
   }
+  scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
 
 WindowHost::~WindowHost() {
+  scaler_.reset();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(sdlRenderer_);
   SDL_DestroyWindow(window_);
@@ -176,24 +185,41 @@ bool WindowHost::hidden() const {
 }
 
 void WindowHost::presentNow() {
+  const std::string problem = drawFrame();
+  if (problem.empty()) {
+    SDL_RenderPresent(sdlRenderer_);
+    if (screen_ != nullptr) presentedRevision_ = screen_->revision();
+    needPresent_ = false;
+  } else {
+    // The frame is dropped and drawn whole at the next one, with textures made afresh in case
+    // the device lost them; a renderer that keeps failing is reported once.
+    renderer_.invalidate();
+    scaler_->reset();
+    needPresent_ = true;
+    if (!drawFailureReported_) {
+      std::fprintf(stderr, "glix: cannot draw the window: %s\n", problem.c_str());
+    }
+    drawFailureReported_ = true;
+  }
+  lastPresentNs_ = now();
+}
+
+std::string WindowHost::drawFrame() {
   if (screen_ != nullptr && renderer_.draw(*screen_)) {
     const auto& pixels = renderer_.pixels();
-    SDL_UpdateTexture(texture_, nullptr, pixels.data(),
-                      renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0]));
+    if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),
+                          renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
+      return std::string("SDL_UpdateTexture: ") + SDL_GetError();
+    }
   }
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
-  const PictureRect place = fitPicture(outputWidth, outputHeight, renderer_.pictureWidth(),
-                                       renderer_.pictureHeight(), crtAspect_);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(sdlRenderer_);
-  if (screen_ != nullptr) presentedRevision_ = screen_->revision();
-  needPresent_ = false;
-  lastPresentNs_ = now();
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+    return std::string("SDL_GetRendererOutputSize: ") + SDL_GetError();
+  }
+  const ScalePlan plan = planScaling(outputWidth, outputHeight, renderer_.pictureWidth(),
+                                     renderer_.pictureHeight(), crtAspect_);
+  return scaler_->draw(texture_, renderer_.pictureWidth(), renderer_.pictureHeight(), plan);
 }
 
 void WindowHost::presentIfDue() {

@@ -209,6 +209,25 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   EXPECT_THROW(host->pollInput(), WindowClosed);
 }
 
+TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  WindowOptions options;
+  options.fontPath = font.path();
+  options.scale = 16;
+  ::testing::internal::CaptureStderr();
+  const WindowHost large(options, sink, stick);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(large.window(), &width, &height);
+  const int scale = std::max(std::min(usable.w / 640, usable.h / 400), 1);
+  EXPECT_EQ(width, 640 * scale);
+  EXPECT_EQ(height, 400 * scale);
+  EXPECT_EQ(said, "glix: --scale 16 does not fit the screen (" + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "); using " + std::to_string(scale) + "\n");
+}
+
 TEST_F(WindowHostTest, F11TogglesFullScreen) {
   pushKey(SDLK_F11);
   host->pollInput();

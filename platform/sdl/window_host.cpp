@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/sdl/game_font.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
 
@@ -65,6 +66,15 @@ bool videoReachesAPlayer() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// The font, or the default one in its place with a word on the standard error when it lacks
+// some of the game's characters.
+PsfFont loadFont(const std::string& path) {
+  std::string notice;
+  PsfFont font = loadGameFont(path, notice);
+  if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
+  return font;
+}
+
 }  // namespace
 
 bool windowAvailable() {
@@ -83,7 +93,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     : audio_(audio),
       stick_(stick),
       crtAspect_(options.crtAspect),
-      font_(PsfFont::load(options.fontPath)),
+      font_(loadFont(options.fontPath)),
       renderer_(font_) {
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));

@@ -12,6 +12,7 @@
 #include "platform/sdl/game_font.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
 
@@ -94,7 +95,8 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       stick_(stick),
       crtAspect_(options.crtAspect),
       font_(loadFont(options.fontPath)),
-      renderer_(font_) {
+      renderer_(font_),
+      watch_(std::make_unique<X11WindowWatch>()) {
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
@@ -106,7 +108,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
   const int scale = startingScale(options.scale, boxWidth, boxHeight);
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              boxWidth * scale, boxHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(sdlFailure("the window"));
@@ -126,7 +128,11 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
   }
+  // Shown only now: a renderer may have made the window afresh, and the player (or a test
+  // looking for the window) must never see one that is about to go.
+  SDL_ShowWindow(window_);
   scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
+  watch_->watch(window_);
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
@@ -137,6 +143,7 @@ WindowHost::~WindowHost() {
   SDL_DestroyRenderer(sdlRenderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
 }
 
 TimeNs WindowHost::now() const { return realClockNow(); }
@@ -181,6 +188,8 @@ void WindowHost::handle(const SDL_Event& event) {
 void WindowHost::pumpEvents() {
   SDL_Event event;
   while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  // A window destroyed from outside is closed as by its close button.
+  if (watch_->gone()) closed_ = true;
   if (closed_) {
     // The sound stops with the window rather than playing on after it has gone.
     audio_.stopAll(now());

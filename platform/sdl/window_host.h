@@ -14,6 +14,7 @@
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_renderer.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
 
@@ -85,6 +86,7 @@ class WindowHost final : public ConnectedHost {
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::unique_ptr<SharpScaler> scaler_;
+  std::unique_ptr<X11WindowWatch> watch_;
   bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)

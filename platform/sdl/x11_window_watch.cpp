@@ -24,38 +24,26 @@ int onXError(Display* display, XErrorEvent* error) {
   // The core errors of a missing window, or an extension's (GLX's bad drawable) on it.
   const bool noSuchWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
                             error->error_code >= kFirstExtensionError;
-  if (error->resourceid == watched.window && (noSuchWindow || watched.gone)) {
+  if (watched.window != 0 && error->resourceid == watched.window &&
+      (noSuchWindow || watched.gone)) {
     watched.gone = true;
     return 0;
   }
   return watched.before != nullptr ? watched.before(display, error) : 0;
 }
 
-// Whether the window still exists; asking about one that does not brings an error, which
-// onXError notes.
-void checkStillThere() {
-  XWindowAttributes attributes;
-  XGetWindowAttributes(watched.display, watched.window, &attributes);
-}
-
-// Sees every event before SDL queues it. Each event queued during one of SDL's waits makes it
-// send the window a wake-up over its second connection, an error once the window is gone, and
-// one that comes too late for this watch to take. So once the window is gone nothing more is
-// queued; the host finds the window gone at its next poll. A window destroyed from outside is
-// first unmapped, as a minimised one is, and is asked about then, before SDL queues the
-// window's hiding.
+// Sees every event before SDL queues it, to note the window's destruction. That event is
+// kept, so that a wait wakes for it; the raw X events are otherwise dropped, as nothing here
+// reads them, and so is everything after the destruction, which is of no use any more.
 int onSdlEvent(void*, SDL_Event* event) {
-  if (!watched.gone && event->type == SDL_SYSWMEVENT) {
-    const SDL_SysWMmsg* message = event->syswm.msg;
-    if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
-      const XEvent& x = message->msg.x11.event;
-      if (x.type == UnmapNotify && x.xunmap.window == watched.window) checkStillThere();
-      if (x.type == DestroyNotify && x.xdestroywindow.window == watched.window) {
-        watched.gone = true;
-      }
-    }
-  }
-  return watched.gone || event->type == SDL_SYSWMEVENT ? 0 : 1;
+  if (watched.gone) return 0;
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* message = event->syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = message->msg.x11.event;
+  if (x.type != DestroyNotify || x.xdestroywindow.window != watched.window) return 0;
+  watched.gone = true;
+  return 1;
 }
 
 }  // namespace

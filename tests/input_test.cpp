@@ -91,8 +91,8 @@ TEST(Joystick, OnlyIndexZeroSamplesAndTheOthersReturnTheLatch) {
   stick.set(200, 10);
   EXPECT_EQ(joystick.readStick(1), 50);  // still the earlier sample
   EXPECT_EQ(joystick.readStick(2), 0);   // stick B never answers
-  stick.remove();
-  EXPECT_EQ(joystick.readStick(0), 35);  // silent axes keep their last counts
+  EXPECT_EQ(joystick.readStick(0), 200);
+  EXPECT_EQ(joystick.readStick(3), 0);  // stick B's axes keep their count, 0 from the start
   EXPECT_TRUE(raisesError(5, [&] { joystick.readStick(4); }));
   EXPECT_TRUE(raisesError(5, [&] { joystick.readStick(-1); }));
 }
@@ -102,6 +102,36 @@ TEST(Joystick, MissingJoystickReadsZero) {
   Joystick joystick(none);
   EXPECT_EQ(joystick.readStick(0), 0);
   EXPECT_EQ(joystick.readStick(1), 0);
+}
+
+TEST(Joystick, AStickPulledOutMidPushReadsAsNoStick) {
+  ManualStick stick;
+  Joystick joystick(stick);
+  stick.set(255, 0);  // held right and up
+  EXPECT_EQ(joystick.readStick(0), 255);
+  stick.remove();
+  EXPECT_EQ(joystick.readStick(0), 0);
+  EXPECT_EQ(joystick.readStick(1), 0);
+  stick.set(35, 50);  // plugged in again
+  EXPECT_EQ(joystick.readStick(0), 35);
+  EXPECT_EQ(joystick.readStick(1), 50);
+}
+
+TEST(Joystick, AnAxisThatAloneStaysSilentKeepsItsCount) {
+  struct XGoesQuiet final : StickSource {
+    bool quiet = false;
+    StickReading sample() override {
+      StickReading reading;
+      if (!quiet) reading.counts[0] = 35;
+      reading.counts[1] = quiet ? 70 : 50;
+      return reading;
+    }
+  } source;
+  Joystick joystick(source);
+  EXPECT_EQ(joystick.readStick(0), 35);
+  source.quiet = true;
+  EXPECT_EQ(joystick.readStick(0), 35);
+  EXPECT_EQ(joystick.readStick(1), 70);
 }
 
 using ConsoleKeys = ConsoleTest;

@@ -148,8 +148,11 @@ TEST_F(SdlStickTest, AStickPluggedInOrPulledOutDuringPlayIsPickedUp) {
     ASSERT_TRUE(pad.ok()) << SDL_GetError();
     EXPECT_EQ(side(read().first, kNeutralX), 0);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
-    EXPECT_EQ(read().first, 255);
+    pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
+    EXPECT_EQ(read(), std::make_pair(255, 255));
+    // Pulled out while held right and down: it reads as no stick, not as the last push.
     pad.pullOut();
+    EXPECT_EQ(read(), std::make_pair(0, 0));
     EXPECT_EQ(session.stick().sample().counts[0], StickReading::kAxisSilent);
   }
   VirtualStick another(plainStickDesc());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/sdl/game_font.h"
 #include "platform/sdl/psf_font.h"
 #include "window_fixture.h"
 
@@ -47,11 +48,12 @@ TEST(PsfFont, UnicodeTableFindsCodePage437GlyphsInAnyOrder) {
 TEST(PsfFont, Psf2WideGlyphsAndUtf8TableWithSequences) {
   // Two glyphs 10 pixels wide, 2 rows: glyph 0 is "A" (with a sequence that is skipped),
   // glyph 1 is the smiling face of code 1.
-  std::vector<std::uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+  std::vector<std::uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1,  0, 0, 0,
                                      2,    0,    0,    0,    4, 0, 0, 0, 2,  0, 0, 0, 10, 0, 0, 0};
   const std::vector<std::uint8_t> glyphBits = {0x80, 0x40, 0x00, 0xC0, 0xFF, 0xC0, 0x00, 0x00};
   bytes.insert(bytes.end(), glyphBits.begin(), glyphBits.end());
-  const std::vector<std::uint8_t> table = {'A', 0xFE, 'B', 0xCC, 0x81, 0xFF, 0xE2, 0x98, 0xBA, 0xFF};
+  const std::vector<std::uint8_t> table = {'A',  0xFE, 'B',  0xCC, 0x81,
+                                           0xFF, 0xE2, 0x98, 0xBA, 0xFF};
   bytes.insert(bytes.end(), table.begin(), table.end());
   const PsfFont font = PsfFont::parse(bytes, "wide.psfu");
   EXPECT_EQ(font.width(), 10);
@@ -72,8 +74,13 @@ TEST(PsfFont, BadFilesAreNamedWithTheirFault) {
   cut.resize(1000);
   std::vector<std::uint8_t> noTable = {0x36, 0x04, 0x00, 16};
   noTable.resize(4 + 255 * 16);  // a 256-glyph font one glyph short
-  std::vector<std::uint8_t> badPsf2 = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
-                                       1,    0,    0,    0,    3, 0, 0, 0, 2,  0, 0, 0, 10, 0, 0, 0};
+  // 4,000,000 one-byte glyphs, each present in the file: far more than any console font.
+  std::vector<std::uint8_t> huge = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 0, 0, 0, 0,
+                                    0x00, 0x09, 0x3D, 0x00, 1, 0, 0, 0, 1,  0, 0, 0, 8, 0, 0, 0};
+  huge.resize(32 + 4'000'000, 0x18);
+  std::vector<std::uint8_t> badPsf2 = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0,  0, 32, 0, 0,
+                                       0,    0,    0,    0,    0, 1, 0,  0, 0,  3, 0,
+                                       0,    0,    2,    0,    0, 0, 10, 0, 0,  0};
   const struct {
     std::vector<std::uint8_t> bytes;
     const char* message;
@@ -83,6 +90,7 @@ TEST(PsfFont, BadFilesAreNamedWithTheirFault) {
       {cut, "the font test.psf is cut short"},
       {noTable, "the font test.psf is cut short"},
       {badPsf2, "the font test.psf has a glyph size that does not add up"},
+      {huge, "the font test.psf has 4000000 glyphs; a console font has at most 65536"},
   };
   for (const auto& test : cases) EXPECT_EQ(failureOf(test.bytes), test.message);
 }
@@ -146,6 +154,55 @@ TEST(PsfFont, DefaultConsoleFontHasTheGamesGlyphs) {
     for (int x = 0; x < 8; ++x) lit += font.pixel(glyphs[219], x, y) ? 1 : 0;
   }
   EXPECT_GE(lit, 8 * 14) << "the full block is nearly all lit";
+  EXPECT_EQ(font.missingCodes(gameCharacters()), std::vector<std::uint8_t>{});
+}
+
+TEST(GameFont, AFontWithoutTheGamesGlyphsGivesWayToTheDefaultAndSaysWhichAreMissing) {
+  std::vector<std::uint8_t> noHeadNorWall = identityOrder();
+  noHeadNorWall[1] = 'A';
+  noHeadNorWall[178] = 'A';
+  std::vector<std::uint8_t> onlyA(256, 'A');
+  std::vector<std::uint8_t> noSmallLetters = identityOrder();
+  for (std::size_t code = 'a'; code <= 'z'; ++code) noSmallLetters[code] = 'A';
+  const std::string instead = "; using the default font /usr/share/consolefonts/default8x16.psf.gz";
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::string notice;  // with the file's name in front; empty when the font is used
+  } cases[] = {
+      {"every glyph", makePsf1(14, identityOrder()), ""},
+      {"no Unicode table, so code page 437 order",
+       [] {
+         std::vector<std::uint8_t> bytes = makePsf1(14, identityOrder());
+         bytes[2] = 0x00;
+         bytes.resize(4 + 256 * 14);
+         return bytes;
+       }(),
+       ""},
+      {"no head nor wall", makePsf1(14, noHeadNorWall),
+       " has no glyph for \u263A (1), \u2593 (178)" + instead},
+      {"no small letters", makePsf1(14, noSmallLetters),
+       " has no glyph for a (97), b (98), c (99), d (100), e (101), f (102), g (103), h (104), "
+       "i (105), j (106), k (107), l (108) and 14 more" +
+           instead},
+      {"a single glyph", makePsf1(14, onlyA),
+       " has no glyph for   (32), ! (33), \" (34), # (35), $ (36), % (37), & (38), ' (39), "
+       "( (40), ) (41), * (42), + (43) and 87 more" +
+           instead},
+  };
+  for (const auto& test : cases) {
+    const TempFile file(test.bytes);
+    std::string notice;
+    const PsfFont font = loadGameFont(file.path(), notice);
+    if (test.notice.empty()) {
+      EXPECT_EQ(notice, "") << test.what;
+      EXPECT_EQ(font.height(), 14) << test.what << ": the font asked for is used";
+    } else {
+      EXPECT_EQ(notice, "the font " + file.path() + test.notice) << test.what;
+      EXPECT_EQ(font.height(), 16) << test.what << ": the default font stands in";
+      EXPECT_EQ(font.missingCodes(gameCharacters()), std::vector<std::uint8_t>{}) << test.what;
+    }
+  }
 }
 
 }  // namespace

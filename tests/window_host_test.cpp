@@ -86,7 +86,7 @@ TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
   put(39, 24, 219, 9);
   const struct {
     int width, height, x0, y0, scale;
-  } sizes[] = {{640, 400, 0, 0, 1}, {1300, 900, 10, 50, 2}, {1000, 900, 180, 250, 1}};
+  } sizes[] = {{640, 400, 0, 0, 1}, {1300, 900, 10, 50, 2}, {1920, 1200, 0, 0, 3}};
   for (const auto& size : sizes) {
     SDL_SetWindowSize(host->window(), size.width, size.height);
     int width = 0;
@@ -113,6 +113,59 @@ TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
     }
     if (size.y0 > 0) {
       EXPECT_EQ(at(size.x0, size.y0 - 1), 0xFF000000u);
+    }
+  }
+}
+
+TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
+  // Two rows of text in light red on black, as the window's own renderer draws them.
+  for (int column = 0; column < 40; ++column) {
+    put(column, 0, static_cast<std::uint8_t>('A' + column % 26), 12);
+    put(column, 1, static_cast<std::uint8_t>('a' + column % 26), 12);
+  }
+  const PsfFont psf = PsfFont::load(font.path());
+  WindowRenderer picture(psf);
+  picture.draw(console->screen());
+  const struct {
+    int width, height;
+    PictureRect place;
+  } sizes[] = {
+      {1280, 720, {64, 0, 1152, 720}},   // full screen on a wide display
+      {320, 200, {0, 0, 320, 200}},      // shrunk below scale 1
+      {1000, 900, {0, 137, 1000, 625}},  // a window dragged to any size
+  };
+  for (const auto& size : sizes) {
+    SDL_SetWindowSize(host->window(), size.width, size.height);
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = frame(width, height);
+    ASSERT_EQ(width, size.width);
+    ASSERT_EQ(height, size.height);
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    const PictureRect& place = size.place;
+    // Each picture pixel, where its centre lands, still shows: lit as some red, unlit never
+    // as the full colour.
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const int outX = place.x + (2 * x + 1) * place.width / 1280;
+        const int outY = place.y + (2 * y + 1) * place.height / 800;
+        const bool lit = picture.pixels()[static_cast<std::size_t>(y * 640 + x)] != 0xFF000000u;
+        const std::uint32_t shown = at(outX, outY);
+        if (lit) {
+          ASSERT_NE(shown, 0xFF000000u) << size.width << "x" << size.height << " lost " << x
+                                        << "," << y;
+        } else {
+          ASSERT_NE(shown, 0xFFFF5555u) << size.width << "x" << size.height << " smeared "
+                                        << x << "," << y;
+        }
+      }
+    }
+    if (place.x > 0) {
+      EXPECT_EQ(at(place.x - 1, place.y), 0xFF000000u);
+      EXPECT_EQ(at(place.x + place.width, place.y), 0xFF000000u);
+    }
+    if (place.y > 0) {
+      EXPECT_EQ(at(place.x, place.y - 1), 0xFF000000u);
     }
   }
 }
@@ -154,6 +207,25 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   EXPECT_EQ(sink.stops, 1);
   // Every later wait or poll ends the same way, so nothing can carry on.
   EXPECT_THROW(host->pollInput(), WindowClosed);
+}
+
+TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  WindowOptions options;
+  options.fontPath = font.path();
+  options.scale = 16;
+  ::testing::internal::CaptureStderr();
+  const WindowHost large(options, sink, stick);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(large.window(), &width, &height);
+  const int scale = std::max(std::min(usable.w / 640, usable.h / 400), 1);
+  EXPECT_EQ(width, 640 * scale);
+  EXPECT_EQ(height, 400 * scale);
+  EXPECT_EQ(said, "glix: --scale 16 does not fit the screen (" + std::to_string(usable.w) + "x" +
+                      std::to_string(usable.h) + "); using " + std::to_string(scale) + "\n");
 }
 
 TEST_F(WindowHostTest, F11TogglesFullScreen) {

@@ -110,25 +110,81 @@ TEST_F(WindowRendererTest, RedrawsOnlyWhatChanged) {
   EXPECT_TRUE(renderer.draw(screen)) << "invalidate paints everything again";
 }
 
-TEST(FitPicture, WholeScalesCentredOnBlack) {
+TEST(FitPicture, WholeScalesWhereTheyFillTheOutputNearlyElseTheLargestFit) {
   const struct {
     int width, height;
     bool crt;
     PictureRect expected;
   } cases[] = {
       {640, 400, false, {0, 0, 640, 400}},
-      {1000, 900, false, {180, 250, 640, 400}},   // width allows only scale 1
-      {1300, 900, false, {10, 50, 1280, 800}},
-      {1920, 1080, false, {320, 140, 1280, 800}},
+      {1300, 900, false, {10, 50, 1280, 800}},    // scale 2 fills nearly all the width
       {2560, 1600, false, {0, 0, 2560, 1600}},
       {640, 480, true, {0, 0, 640, 480}},
-      {1920, 1080, true, {320, 60, 1280, 960}},
+      {1920, 1080, true, {320, 60, 1280, 960}},   // 1280 is within an eighth of 1440
+      {1000, 900, false, {0, 137, 1000, 625}},    // scale 1 would fill two thirds
+      {1280, 720, false, {64, 0, 1152, 720}},     // a full screen of another shape
+      {1920, 1080, false, {96, 0, 1728, 1080}},
       {320, 400, false, {0, 100, 320, 200}},      // too small: shrunk whole, never cut
       {640, 200, true, {187, 0, 266, 200}},
+      {1, 1, false, {0, 0, 1, 1}},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(fitPicture(test.width, test.height, 640, 400, test.crt), test.expected)
         << test.width << "x" << test.height << (test.crt ? " crt" : "");
+  }
+}
+
+TEST(PlanScaling, WholeSizesCopyPixelsOtherSizesPrescaleToAtLeastTheSizeThenBlend) {
+  const struct {
+    int width, height;
+    bool crt;
+    bool blend;
+    int prescaleX, prescaleY;
+  } cases[] = {
+      {640, 400, false, false, 1, 1},
+      {1300, 900, false, false, 2, 2},
+      {1280, 720, false, true, 2, 2},   // 1152x720 from 1280x800
+      {1920, 1080, false, true, 3, 3},  // 1728x1080 from 1920x1200
+      {640, 480, true, true, 1, 2},     // 400 rows to 480: from 800, never doubling every fifth
+      {1920, 1080, true, true, 2, 3},   // 1280x960
+      {3200, 2400, true, false, 5, 6},  // 3200x2400 is whole both ways
+      {320, 400, false, true, 1, 1},    // shrunk: blended down, no rows dropped
+  };
+  for (const auto& test : cases) {
+    const ScalePlan plan = planScaling(test.width, test.height, 640, 400, test.crt);
+    const std::string label = std::to_string(test.width) + "x" + std::to_string(test.height) +
+                              (test.crt ? " crt" : "");
+    EXPECT_EQ(plan.place, fitPicture(test.width, test.height, 640, 400, test.crt)) << label;
+    EXPECT_EQ(plan.blend, test.blend) << label;
+    EXPECT_EQ(plan.prescaleX, test.prescaleX) << label;
+    EXPECT_EQ(plan.prescaleY, test.prescaleY) << label;
+    // The prescaled picture is never smaller than the place, and less than one step larger.
+    EXPECT_GE(640 * plan.prescaleX, plan.place.width) << label;
+    EXPECT_LT(640 * (plan.prescaleX - 1), plan.place.width) << label;
+    EXPECT_GE(400 * plan.prescaleY, plan.place.height) << label;
+    EXPECT_LT(400 * (plan.prescaleY - 1), plan.place.height) << label;
+  }
+}
+
+TEST(FittingScale, AScaleAskedForIsLoweredToTheUsableScreen) {
+  const struct {
+    int requested, usableWidth, usableHeight, expected;
+  } cases[] = {
+      {3, 1920, 1080, 2},  // 1920x1200 would not fit the height
+      {3, 1920, 1050, 2},  // a screen less its panel
+      {2, 1920, 1080, 2},
+      {1, 1920, 1080, 1},
+      {4, 2560, 1600, 4},
+      {2, 800, 600, 1},
+      {2, 320, 200, 1},    // never below 1
+      {0, 1920, 1080, 2},  // the largest that fits
+      {0, 8000, 8000, 8},  // up to the largest offered
+      {0, 320, 200, 1},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(fittingScale(test.requested, test.usableWidth, test.usableHeight, 640, 400, 8),
+              test.expected)
+        << test.requested << " on " << test.usableWidth << "x" << test.usableHeight;
   }
 }
 

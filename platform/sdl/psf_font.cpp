@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxGlyphWidth = 64;
 constexpr int kMaxGlyphHeight = 128;
+// Console fonts have 256 or 512 glyphs, a few thousand at most; a larger count is a broken or
+// crafted file, and only makes the mapping to code page 437 slow.
+constexpr std::uint32_t kMaxGlyphs = 65536;
 
 constexpr std::uint8_t kPsf1Magic[2] = {0x36, 0x04};
 constexpr std::uint8_t kPsf1Has512 = 0x01;
@@ -150,6 +153,10 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
     font.width_ = static_cast<int>(width);
     font.height_ = static_cast<int>(height);
     if (charSize != height * ((width + 7) / 8)) in.fail("has a glyph size that does not add up");
+    if (count > kMaxGlyphs) {
+      in.fail("has " + std::to_string(count) + " glyphs; a console font has at most " +
+              std::to_string(kMaxGlyphs));
+    }
     if (count == 0 || count > bytes.size()) in.fail("has an impossible number of glyphs");
     font.glyphCount_ = count;
     hasTable = (flags & kPsf2HasTable) != 0;
@@ -212,6 +219,16 @@ std::size_t PsfFont::findGlyph(char32_t codePoint) const {
     }
   }
   return glyphCount_;
+}
+
+std::vector<std::uint8_t> PsfFont::missingCodes(std::span<const std::uint8_t> codes) const {
+  std::vector<std::uint8_t> missing;
+  if (!hasUnicodeTable()) return missing;
+  for (const std::uint8_t code : codes) {
+    const char32_t wanted = code == 0 ? U' ' : cp437ToUnicode(code);
+    if (findGlyph(wanted) == glyphCount_) missing.push_back(code);
+  }
+  return missing;
 }
 
 std::array<std::size_t, 256> PsfFont::cp437Glyphs() const {

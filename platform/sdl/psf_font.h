@@ -40,6 +40,10 @@ class PsfFont {
   // The glyph that shows each code page 437 code, found through the font's Unicode table
   // when it has one, so that a font in another order still shows the right pictures.
   std::array<std::size_t, 256> cp437Glyphs() const;
+  // Those of the code page 437 `codes` that the font's Unicode table does not list, which
+  // would show a stand-in glyph. A font without a table is taken to be in code page 437
+  // order and misses none.
+  std::vector<std::uint8_t> missingCodes(std::span<const std::uint8_t> codes) const;
 
  private:
   std::size_t findGlyph(char32_t codePoint) const;  // glyphCount_ when absent

@@ -4,12 +4,15 @@
 #include "platform/real_clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
 
+#include "platform/sdl/game_font.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
 
@@ -20,7 +23,7 @@ constexpr int kMaxStartingScale = 8;
 
 void setVideoHints() {
   // The program handles its own signals; a minimised window must not cost the game its pace,
-  // and the picture is scaled by whole pixels, never smoothed.
+  // and textures are scaled by whole pixels unless a texture says otherwise.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -31,13 +34,19 @@ std::string sdlFailure(const std::string& what) {
   return "cannot open a window: " + what + ": " + SDL_GetError();
 }
 
-// The largest whole scale at which the window fits the desktop, at least 1.
+// The scale asked for, or the largest whole scale at which the window fits the desktop. A
+// window larger than the screen would open with its status rows off screen, so a scale asked
+// for is lowered to fit, and the player is told.
 int startingScale(int requested, int boxWidth, int boxHeight) {
-  if (requested > 0) return requested;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  const int fits = std::min(usable.w / boxWidth, usable.h / boxHeight);
-  return std::clamp(fits, 1, kMaxStartingScale);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return requested > 0 ? requested : 1;
+  const int scale =
+      fittingScale(requested, usable.w, usable.h, boxWidth, boxHeight, kMaxStartingScale);
+  if (requested > scale) {
+    std::fprintf(stderr, "glix: --scale %d does not fit the screen (%dx%d); using %d\n", requested,
+                 usable.w, usable.h, scale);
+  }
+  return scale;
 }
 
 // SDL tries one video driver after another, and those that find no display may say so on
@@ -58,6 +67,15 @@ bool videoReachesAPlayer() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// The font, or the default one in its place with a word on the standard error when it lacks
+// some of the game's characters.
+PsfFont loadFont(const std::string& path) {
+  std::string notice;
+  PsfFont font = loadGameFont(path, notice);
+  if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
+  return font;
+}
+
 }  // namespace
 
 bool windowAvailable() {
@@ -76,8 +94,9 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     : audio_(audio),
       stick_(stick),
       crtAspect_(options.crtAspect),
-      font_(PsfFont::load(options.fontPath)),
-      renderer_(font_) {
+      font_(loadFont(options.fontPath)),
+      renderer_(font_),
+      watch_(std::make_unique<X11WindowWatch>()) {
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
@@ -89,7 +108,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
   const int scale = startingScale(options.scale, boxWidth, boxHeight);
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              boxWidth * scale, boxHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(sdlFailure("the window"));
@@ -109,15 +128,22 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError(message);
   }
+  // Shown only now: a renderer may have made the window afresh, and the player (or a test
+  // looking for the window) must never see one that is about to go.
+  SDL_ShowWindow(window_);
+  scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
+  watch_->watch(window_);
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
 
 WindowHost::~WindowHost() {
+  scaler_.reset();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(sdlRenderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
 }
 
 TimeNs WindowHost::now() const { return realClockNow(); }
@@ -162,6 +188,8 @@ void WindowHost::handle(const SDL_Event& event) {
 void WindowHost::pumpEvents() {
   SDL_Event event;
   while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  // A window destroyed from outside is closed as by its close button.
+  if (watch_->gone()) closed_ = true;
   if (closed_) {
     // The sound stops with the window rather than playing on after it has gone.
     audio_.stopAll(now());
@@ -176,24 +204,41 @@ bool WindowHost::hidden() const {
 }
 
 void WindowHost::presentNow() {
+  const std::string problem = drawFrame();
+  if (problem.empty()) {
+    SDL_RenderPresent(sdlRenderer_);
+    if (screen_ != nullptr) presentedRevision_ = screen_->revision();
+    needPresent_ = false;
+  } else {
+    // The frame is dropped and drawn whole at the next one, with textures made afresh in case
+    // the device lost them; a renderer that keeps failing is reported once.
+    renderer_.invalidate();
+    scaler_->reset();
+    needPresent_ = true;
+    if (!drawFailureReported_) {
+      std::fprintf(stderr, "glix: cannot draw the window: %s\n", problem.c_str());
+    }
+    drawFailureReported_ = true;
+  }
+  lastPresentNs_ = now();
+}
+
+std::string WindowHost::drawFrame() {
   if (screen_ != nullptr && renderer_.draw(*screen_)) {
     const auto& pixels = renderer_.pixels();
-    SDL_UpdateTexture(texture_, nullptr, pixels.data(),
-                      renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0]));
+    if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),
+                          renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
+      return std::string("SDL_UpdateTexture: ") + SDL_GetError();
+    }
   }
-  SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-  SDL_RenderClear(sdlRenderer_);
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
-  const PictureRect place = fitPicture(outputWidth, outputHeight, renderer_.pictureWidth(),
-                                       renderer_.pictureHeight(), crtAspect_);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(sdlRenderer_);
-  if (screen_ != nullptr) presentedRevision_ = screen_->revision();
-  needPresent_ = false;
-  lastPresentNs_ = now();
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
+    return std::string("SDL_GetRendererOutputSize: ") + SDL_GetError();
+  }
+  const ScalePlan plan = planScaling(outputWidth, outputHeight, renderer_.pictureWidth(),
+                                     renderer_.pictureHeight(), crtAspect_);
+  return scaler_->draw(texture_, renderer_.pictureWidth(), renderer_.pictureHeight(), plan);
 }
 
 void WindowHost::presentIfDue() {

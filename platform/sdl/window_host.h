@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -10,8 +11,10 @@
 #include "console/input.h"
 #include "console/text_screen.h"
 #include "platform/sdl/psf_font.h"
+#include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/window_renderer.h"
+#include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
 
@@ -37,8 +40,8 @@ struct WindowClosed {};
 // starts on it.
 bool windowAvailable();
 
-// The game in a window of its own: the text screen in a PC font and colours, scaled by
-// whole numbers and centred on black, keys from the window's keyboard focus.
+// The game in a window of its own: the text screen in a PC font and colours, scaled sharply
+// and centred on black, keys from the window's keyboard focus.
 class WindowHost final : public ConnectedHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.
@@ -67,6 +70,8 @@ class WindowHost final : public ConnectedHost {
   void handle(const SDL_Event& event);
   void pumpEvents();
   void presentIfDue();
+  // The frame in the renderer, not yet shown; the failed SDL call and its error, if any.
+  std::string drawFrame();
   bool hidden() const;
   void sleepFor(TimeNs duration);
 
@@ -80,6 +85,9 @@ class WindowHost final : public ConnectedHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SharpScaler> scaler_;
+  std::unique_ptr<X11WindowWatch> watch_;
+  bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
   TimeNs lastPresentNs_ = 0;

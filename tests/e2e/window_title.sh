@@ -39,7 +39,7 @@ game_pid=$!
 
 window=""
 for _ in $(seq 200); do
-  window=$(xdotool search --name '^GLIX$' 2>/dev/null | head -n1 || true)
+  window=$(xdotool search --onlyvisible --name '^GLIX$' 2>/dev/null | head -n1 || true)
   [[ -n "$window" ]] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
   sleep 0.05

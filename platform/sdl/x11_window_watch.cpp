@@ -1,0 +1,92 @@
+#include "platform/sdl/x11_window_watch.h"
+
+#include <SDL_syswm.h>
+
+namespace glix {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+
+namespace {
+
+constexpr unsigned char kFirstExtensionError = 128;
+
+struct Watched {
+  Display* display = nullptr;
+  Window window = 0;
+  bool gone = false;
+  XErrorHandler before = nullptr;
+};
+Watched watched;
+
+// SDL talks to the server over more than one connection (it wakes its own waits by sending
+// the window an event over a second one), so the error may come on any of them.
+int onXError(Display* display, XErrorEvent* error) {
+  // The core errors of a missing window, or an extension's (GLX's bad drawable) on it.
+  const bool noSuchWindow = error->error_code == BadWindow || error->error_code == BadDrawable ||
+                            error->error_code >= kFirstExtensionError;
+  if (watched.window != 0 && error->resourceid == watched.window &&
+      (noSuchWindow || watched.gone)) {
+    watched.gone = true;
+    return 0;
+  }
+  return watched.before != nullptr ? watched.before(display, error) : 0;
+}
+
+// Sees every event before SDL queues it, to note the window's destruction. That event is
+// kept, so that a wait wakes for it; the raw X events are otherwise dropped, as nothing here
+// reads them, and so is everything after the destruction, which is of no use any more.
+int onSdlEvent(void*, SDL_Event* event) {
+  if (watched.gone) return 0;
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* message = event->syswm.msg;
+  if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = message->msg.x11.event;
+  if (x.type != DestroyNotify || x.xdestroywindow.window != watched.window) return 0;
+  watched.gone = true;
+  return 1;
+}
+
+}  // namespace
+
+X11WindowWatch::X11WindowWatch() {
+  watched = Watched{};
+  watched.before = XSetErrorHandler(onXError);
+}
+
+void X11WindowWatch::watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  watched.display = info.info.x11.display;
+  watched.window = info.info.x11.window;
+  SDL_SetEventFilter(onSdlEvent, nullptr);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+X11WindowWatch::~X11WindowWatch() {
+  if (watched.display != nullptr) {
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetEventFilter(nullptr, nullptr);
+  }
+  // Whoever took the errors over after this watch keeps them.
+  const XErrorHandler current = XSetErrorHandler(watched.before);
+  if (current != onXError) XSetErrorHandler(current);
+  watched = Watched{};
+}
+
+bool X11WindowWatch::gone() const {
+  return watched.gone;
+}
+
+#else
+
+X11WindowWatch::X11WindowWatch() = default;
+X11WindowWatch::~X11WindowWatch() = default;
+void X11WindowWatch::watch(SDL_Window*) {}
+bool X11WindowWatch::gone() const {
+  return false;
+}
+
+#endif
+
+}  // namespace glix

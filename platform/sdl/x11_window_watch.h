@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace glix {
+
+// An X window can be destroyed from outside the program (`xdotool windowclose`, a window
+// manager's "destroy"), and SDL's next calls on it bring X errors, which the X library's
+// own handler answers by ending the program with status 1. SDL also wakes its waits by
+// sending the window an event over a second connection, which fails with the same error
+// when the window is gone by the time the server gets to it, even when the program itself
+// destroyed it on a close. While one of these lives, errors about the watched window are
+// taken as its being gone, which the host reads as a close, and every other X error goes
+// on to the handler before.
+//
+// It must be made before SDL's video starts and outlive it: SDL puts back the handler it
+// found at its start before it closes its connections, and the errors still on their way
+// come in then. Off X11 it does nothing. At most one lives at a time; game thread only.
+class X11WindowWatch {
+ public:
+  X11WindowWatch();
+  ~X11WindowWatch();  // hands the errors back to the handler before
+  X11WindowWatch(const X11WindowWatch&) = delete;
+  X11WindowWatch& operator=(const X11WindowWatch&) = delete;
+
+  // Watches this window from now on.
+  void watch(SDL_Window* window);
+  // Whether the window was destroyed from outside, as its events or errors have shown.
+  bool gone() const;
+};
+
+}  // namespace glix

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Closing the window, over and over, both ways a window goes: asked to close, as a window
+# manager's close button does, and destroyed from outside (`xdotool windowclose`). Each is a
+# close: the program ends with status 0 and says nothing. The X errors that used to end it
+# with status 1 came from races, once in a few dozen closes, so each way is tried many times,
+# at different moments after the window shows.
+set -euo pipefail
+build="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+rounds=25
+
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $1" >&2
+  [[ -s "$work/err" ]] && cat "$work/err" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.sh)"
+done
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+
+# close_once WAY ROUND: starts the game, closes its window WAY ("ask" or "destroy") a little
+# after it shows, and checks how the program ended.
+close_once() {
+  "$build/app/glix" --window --scale 1 --mute >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  local window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^GLIX$' 2>/dev/null | head -n1 || true)
+    [[ -n "$window" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "$1 $2: the game ended before its window showed"
+    sleep 0.05
+  done
+  [[ -n "$window" ]] || fail "$1 $2: no window named GLIX appeared"
+  # From at once to a good half second, so the close meets the game in its various waits.
+  sleep "0.$(( ($2 * 37) % 60 ))"
+  if [[ "$1" == ask ]]; then
+    python3 "$here/close_window.py" "$window"
+  else
+    xdotool windowclose "$window"
+  fi
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1 $2: the program still runs 5 seconds after the close"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [[ $status -eq 0 ]] || fail "$1 $2: the program ended with status $status"
+  [[ -s "$work/err" ]] && fail "$1 $2: the program wrote to standard error"
+  return 0
+}
+
+for round in $(seq "$rounds"); do
+  close_once ask "$round"
+  close_once destroy "$round"
+done
+echo "window close: passed ($rounds closes each way)"

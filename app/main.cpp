@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "console/console.h"
 #include "game/flow.h"
+#include "game/shown_characters.h"
 #include "platform/real_clock.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
@@ -71,6 +72,7 @@ std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& 
   window.scale = options.scale;
   window.crtAspect = options.crtAspect;
   window.fullScreen = options.fullScreen;
+  window.characters = glix::gameCharacters();
   try {
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
     try {

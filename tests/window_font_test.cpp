@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "game/shown_characters.h"
 #include "platform/sdl/game_font.h"
 #include "platform/sdl/psf_font.h"
 #include "window_fixture.h"
@@ -193,7 +194,7 @@ TEST(GameFont, AFontWithoutTheGamesGlyphsGivesWayToTheDefaultAndSaysWhichAreMiss
   for (const auto& test : cases) {
     const TempFile file(test.bytes);
     std::string notice;
-    const PsfFont font = loadGameFont(file.path(), notice);
+    const PsfFont font = loadGameFont(file.path(), gameCharacters(), notice);
     if (test.notice.empty()) {
       EXPECT_EQ(notice, "") << test.what;
       EXPECT_EQ(font.height(), 14) << test.what << ": the font asked for is used";

@@ -1,29 +1,14 @@
 #include "platform/sdl/game_font.h"
 
-#include <array>
 #include <vector>
 
 #include "console/cp437.h"
-#include "game/cells.h"
 
 namespace glix {
 
 namespace {
 
-constexpr int kMushroom = 6;  // the glyph every new game starts its mushrooms with
 constexpr std::size_t kNamedAtMost = 12;
-
-constexpr std::array<std::uint8_t, 95 + 5> makeGameCharacters() {
-  std::array<std::uint8_t, 95 + 5> codes{};
-  std::size_t next = 0;
-  for (int code = ' '; code <= '~'; ++code) codes[next++] = static_cast<std::uint8_t>(code);
-  for (const int glyph : {glyph::head, kMushroom, glyph::body, glyph::wall, glyph::block}) {
-    codes[next++] = static_cast<std::uint8_t>(glyph);
-  }
-  return codes;
-}
-
-constexpr auto kGameCharacters = makeGameCharacters();
 
 // "☺ (1), ♣ (6)", the characters as they should look and their codes.
 std::string listOf(const std::vector<std::uint8_t>& codes) {
@@ -41,13 +26,10 @@ std::string listOf(const std::vector<std::uint8_t>& codes) {
 
 }  // namespace
 
-std::span<const std::uint8_t> gameCharacters() {
-  return kGameCharacters;
-}
-
-PsfFont loadGameFont(const std::string& path, std::string& notice) {
+PsfFont loadGameFont(const std::string& path, std::span<const std::uint8_t> characters,
+                     std::string& notice) {
   PsfFont font = PsfFont::load(path);
-  const std::vector<std::uint8_t> missing = font.missingCodes(kGameCharacters);
+  const std::vector<std::uint8_t> missing = font.missingCodes(characters);
   if (missing.empty()) return font;
   const std::string lacks = "the font " + path + " has no glyph for " + listOf(missing);
   if (path == kDefaultFontPath) throw FontError(lacks);
@@ -58,7 +40,7 @@ PsfFont loadGameFont(const std::string& path, std::string& notice) {
       throw FontError(lacks + ", and the default font cannot stand in: " + error.what());
     }
   }();
-  const std::vector<std::uint8_t> alsoMissing = fallback.missingCodes(kGameCharacters);
+  const std::vector<std::uint8_t> alsoMissing = fallback.missingCodes(characters);
   if (!alsoMissing.empty()) {
     throw FontError(lacks + ", and the default font " + kDefaultFontPath + " has none for " +
                     listOf(alsoMissing));

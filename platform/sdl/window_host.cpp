@@ -69,9 +69,9 @@ bool videoReachesAPlayer() {
 
 // The font, or the default one in its place with a word on the standard error when it lacks
 // some of the game's characters.
-PsfFont loadFont(const std::string& path) {
+PsfFont loadFont(const WindowOptions& options) {
   std::string notice;
-  PsfFont font = loadGameFont(path, notice);
+  PsfFont font = loadGameFont(options.fontPath, options.characters, notice);
   if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
   return font;
 }
@@ -94,7 +94,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     : audio_(audio),
       stick_(stick),
       crtAspect_(options.crtAspect),
-      font_(loadFont(options.fontPath)),
+      font_(loadFont(options)),
       renderer_(font_),
       watch_(std::make_unique<X11WindowWatch>()) {
   setVideoHints();

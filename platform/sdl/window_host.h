@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,8 @@ struct WindowOptions {
   int scale = 0;           // the window's starting scale; 0 picks the largest that fits
   bool crtAspect = false;  // show 640x400 as 640x480, as a CRT did
   bool fullScreen = false;
+  // The characters the font must show; one that lacks some gives way to the default font.
+  std::span<const std::uint8_t> characters;
 };
 
 // The window could not be opened; the message says why.

@@ -85,7 +85,7 @@ class SoakPlayer final : public HeadlessHost, public GameObserver {
     keyboard()->press({kind, code});
   }
 
-  int at(int x, int y) const { return screen()->cell(x, y).character; }
+  int at(int x, int y) const { return screen()->cell({x, y}).character; }
 
   // One step towards the goal along the axis with the farther way to go, if that cell is
   // free; otherwise any free neighbour. No search: it traps itself often enough.
@@ -145,7 +145,7 @@ class SoakPlayer final : public HeadlessHost, public GameObserver {
     int mushrooms = 0;
     for (int y = 0; y < TextScreen::kRows; ++y) {
       for (int x = 0; x < 40; ++x) {
-        const Cell cell = screen()->cell(x, y);
+        const Cell cell = screen()->cell({x, y});
         mushrooms += static_cast<float>(cell.character) == s.mushroomGlyph &&
                      cell.attribute == attribute::mushroom;
       }

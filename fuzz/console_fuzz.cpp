@@ -53,7 +53,7 @@ void step(glix::Console& console, glix::HeadlessHost& host, Input& in) {
     }
     case 6: {
       const int row = in.integer();
-      screen.locate(row, in.integer());
+      screen.locate({row, in.integer()});
       break;
     }
     case 7: screen.setCursorVisible(in.integer()); break;

@@ -1,12 +1,18 @@
-// Bytes written to the terminal for one steady-state play tick: the old head repainted as
-// body, the new head, and the tail cleared. The target is at most 100 bytes in 24-bit colour.
+// Bytes written to the terminal for one steady-state play tick (the old head repainted as
+// body, the new head, and the tail cleared) and for a whole screen drawn afresh. Targets: at
+// most 35 bytes a tick in 16 colours and 50 in 24-bit, a whole screen in at most 3 KB.
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
+#include "game/flow.h"
 #include "platform/terminal/frame_renderer.h"
+#include "tools/simulator.h"
 
 namespace {
 
@@ -82,5 +88,65 @@ BENCHMARK(BM_TerminalBytesPerPlayTick)
     ->Arg(static_cast<int>(glix::ColourDepth::trueColour))
     ->Arg(static_cast<int>(glix::ColourDepth::sixteen))
     ->ArgNames({"depth"});
+
+// The real game's screens as the terminal first gets them: the title and room 1 at the start
+// of play, caught from the game running on a virtual console.
+class ScreenCatcher final : public glix::HeadlessHost {
+ public:
+  explicit ScreenCatcher(std::string text) : text_(std::move(text)) {}
+  void waitUntil(glix::TimeNs deadline, bool wakeOnKey) override {
+    if (screen() != nullptr && glix::sim::screenText(*screen()).find(text_) != std::string::npos) {
+      caught = glix::Frame(*screen());
+      throw Caught{};
+    }
+    // Past the title and the prompts: the skill, then the keyboard.
+    if (keyboard() != nullptr && !keyboard()->hasKey()) {
+      type(typed_++ % 2 == 0 ? glix::KeyPress{glix::KeyKind::character, '1'}
+                             : glix::KeyPress{glix::KeyKind::letter, 'k'});
+    }
+    glix::HeadlessHost::waitUntil(deadline, wakeOnKey);
+  }
+  struct Caught {};
+  glix::Frame caught;
+
+ private:
+  std::string text_;
+  int typed_ = 0;
+};
+
+glix::Frame gameScreenShowing(const std::string& text) {
+  ScreenCatcher host(text);
+  glix::Console console(host);
+  glix::Game game(console);
+  try {
+    glix::runProgram(game);
+  } catch (const ScreenCatcher::Caught&) {
+    return host.caught;
+  }
+  throw std::runtime_error("the game never showed " + text);
+}
+
+void BM_TerminalBytesPerFullScreen(benchmark::State& state) {
+  const auto depth = static_cast<glix::ColourDepth>(state.range(0));
+  const glix::Frame frame = gameScreenShowing(state.range(1) == 0 ? "GLIX OF TOVAL" : "ROOM   1");
+  const glix::ScreenPlacement placement{2, 0, 0};
+  glix::FrameRenderer renderer(depth);
+  std::string out;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    renderer.invalidate();
+    out.clear();
+    renderer.render(frame, placement, out);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TerminalBytesPerFullScreen)
+    ->ArgsProduct({{static_cast<int>(glix::ColourDepth::trueColour),
+                    static_cast<int>(glix::ColourDepth::sixteen)},
+                   {0, 1}})
+    ->ArgNames({"depth", "room"});
 
 }  // namespace

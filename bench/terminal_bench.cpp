@@ -29,7 +29,8 @@ glix::Frame roomFrame() {
   for (int row = 0; row < glix::TextScreen::kRows; ++row) {
     for (int column = 0; column < 40; ++column) {
       const bool wall = row == 2 || row == 23 || column == 0 || column == 39;
-      frame.set(column, row, wall && row >= 2 && row <= 23 ? glix::Cell{178, 65} : glix::Cell{' ', 7});
+      frame.set(column, row,
+                wall && row >= 2 && row <= 23 ? glix::Cell{178, 65} : glix::Cell{' ', 7});
     }
   }
   const char status[] = "SCORE  0                      ROOM   1 ";

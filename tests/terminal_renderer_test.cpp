@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
+#include "console/cp437.h"
+#include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/screen_placement.h"
+#include "terminal_model.h"
 
 namespace glix::testing {
 namespace {
@@ -36,12 +40,84 @@ struct RendererShowing {
   FrameRenderer renderer;
 };
 
-std::size_t positioningCount(const std::string& bytes) {
-  static const std::regex kPositioning("\x1b\\[[0-9]+(;[0-9]+H|G)");
-  return static_cast<std::size_t>(
-      std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), kPositioning),
-                    std::sregex_iterator()));
+bool isBlank(std::uint8_t character) {
+  return character == 0 || character == ' ' || character == 255;
 }
+
+// A terminal just big enough for the screen at `placement`: the screen's last column is the
+// terminal's last.
+TerminalModel terminalFor(ScreenPlacement placement, bool ambiguousWide = false) {
+  return TerminalModel(2 * placement.top + TextScreen::kRows,
+                       placement.left + 40 * placement.columnsPerCell, ambiguousWide);
+}
+
+// Checks that the terminal shows `frame` at `placement`: each glyph and its colours, blanks
+// by their background alone; the second column of a wide cell repeats a block and is blank
+// beside any other glyph.
+void expectShows(const TerminalModel& terminal, const Frame& frame, ScreenPlacement placement,
+                 ColourDepth depth) {
+  int faults = 0;
+  for (int row = 0; row < TextScreen::kRows && faults < 5; ++row) {
+    for (int column = 0; column < frame.width() && faults < 5; ++column) {
+      const Cell cell = frame.at(column, row);
+      std::string foreground = "\x1b[";
+      appendForeground(foreground, cell.attribute & 0x0F, depth);
+      std::string background = "\x1b[";
+      appendBackground(background, (cell.attribute >> 4) & 0x07, depth);
+      const bool fills = (cell.character >= 176 && cell.character <= 178) ||
+                         (cell.character >= 219 && cell.character <= 223);
+      for (int half = 0; half < placement.columnsPerCell; ++half) {
+        std::string glyph = " ";
+        if (!isBlank(cell.character) && (half == 0 || fills)) {
+          glyph.clear();
+          appendGlyphUtf8(glyph, cell.character);
+        }
+        const TerminalModel::Shown& shown = terminal.at(
+            placement.top + row, placement.left + column * placement.columnsPerCell + half);
+        const bool right = shown.glyph == glyph && "\x1b[" + shown.background == background &&
+                           (glyph == " " || "\x1b[" + shown.foreground == foreground);
+        if (!right) {
+          ++faults;
+          ADD_FAILURE() << "cell " << column << "," << row << " half " << half << " shows '"
+                        << shown.glyph << "' " << shown.foreground << " on " << shown.background;
+        }
+      }
+    }
+  }
+}
+
+// A frame of every kind of glyph the game shows, in many colours: text, smileys, walls,
+// blocks, blanks of each kind, set by a fixed pseudo-random sequence.
+class FrameMaker {
+ public:
+  Frame make() {
+    Frame frame;
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      for (int column = 0; column < 40; ++column) frame.set(column, row, randomCell());
+    }
+    return frame;
+  }
+  // Changes some cells, the first and last column among them now and then.
+  void change(Frame& frame) {
+    const int count = 1 + next() % 12;
+    for (int i = 0; i < count; ++i) {
+      const int column = next() % 3 == 0 ? (next() % 2) * 39 : next() % 40;
+      frame.set(column, next() % TextScreen::kRows, randomCell());
+    }
+  }
+
+ private:
+  int next() {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ >> 16) & 0x7FFF);
+  }
+  Cell randomCell() {
+    static constexpr std::uint8_t kGlyphs[] = {' ', ' ', ' ', 'A', 'z', 1,   2,  15,
+                                               6,   178, 219, 176, 0,   255, 205};
+    return {kGlyphs[next() % 15], static_cast<std::uint8_t>(next() % 256)};
+  }
+  std::uint32_t state_ = 7;
+};
 
 TEST(ScreenPlacement, CentresTheScreenOrSaysItDoesNotFit) {
   struct Case {
@@ -49,10 +125,14 @@ TEST(ScreenPlacement, CentresTheScreenOrSaysItDoesNotFit) {
     std::optional<ScreenPlacement> placement;
   };
   const Case cases[] = {
-      {{25, 80}, ScreenPlacement{2, 0, 0}},  {{30, 100}, ScreenPlacement{2, 2, 10}},
-      {{26, 81}, ScreenPlacement{2, 0, 0}},  {{25, 79}, ScreenPlacement{1, 0, 19}},
-      {{25, 40}, ScreenPlacement{1, 0, 0}},  {{28, 45}, ScreenPlacement{1, 1, 2}},
-      {{25, 39}, std::nullopt},              {{24, 80}, std::nullopt},
+      {{25, 80}, ScreenPlacement{2, 0, 0}},
+      {{30, 100}, ScreenPlacement{2, 2, 10}},
+      {{26, 81}, ScreenPlacement{2, 0, 0}},
+      {{25, 79}, ScreenPlacement{1, 0, 19}},
+      {{25, 40}, ScreenPlacement{1, 0, 0}},
+      {{28, 45}, ScreenPlacement{1, 1, 2}},
+      {{25, 39}, std::nullopt},
+      {{24, 80}, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(placeScreen(c.terminal, 40, 25), c.placement)
@@ -60,14 +140,76 @@ TEST(ScreenPlacement, CentresTheScreenOrSaysItDoesNotFit) {
   }
 }
 
-TEST(FrameRenderer, TheFirstFrameClearsAndPlacesEveryCell) {
+TEST(CursorMoves, TakeTheShortestWayFromWhatIsKnown) {
+  struct Case {
+    CursorPosition from;
+    CursorPosition to;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {{3, 8}, {3, 8}, ""},                 // already there
+      {{3, 8}, {3, 9}, "\x1b[C"},           // a count of 1 is left out
+      {{3, 8}, {3, 20}, "\x1b[12C"},        // along the row
+      {{3, 8}, {3, 5}, "\x1b[3D"},          // back along the row
+      {{3, -1}, {3, 0}, "\r"},              // column not known: carriage return
+      {{3, -1}, {3, 30}, "\x1b[31G"},       //   or the column set
+      {{3, 8}, {4, 8}, "\x1b[B"},           // the column kept
+      {{13, 8}, {12, 9}, "\x1b[A\x1b[C"},   // up and on
+      {{3, 8}, {1, 9}, "\x1b[2;10H"},       // as short as absolute: absolute
+      {{3, 70}, {4, 0}, "\r\n"},            // the next line
+      {{13, -1}, {15, 1}, "\r\n\n\x1b[C"},  // a few lines down, column not known
+      {{3, 70}, {20, 40}, "\x1b[21;41H"},   // far: absolute
+      {{-1, -1}, {0, 0}, "\x1b[H"},         // nothing known: absolute, 1s left out
+      {{-1, 5}, {4, 0}, "\x1b[5H"},
+      {{-1, -1}, {0, 9}, "\x1b[;10H"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    appendShortestMove(c.from, c.to, out);
+    EXPECT_EQ(out, c.bytes) << c.from.row << "," << c.from.column << " to " << c.to.row << ","
+                            << c.to.column;
+  }
+}
+
+TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
+  const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7}, {1, 0, 0}, {1, 2, 5}};
+  for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::sixteen}) {
+    for (const ScreenPlacement& placement : placements) {
+      SCOPED_TRACE(::testing::Message()
+                   << "placement " << placement.columnsPerCell << "," << placement.top << ","
+                   << placement.left << " depth " << static_cast<int>(depth));
+      FrameMaker maker;
+      Frame frame = maker.make();
+      TerminalModel terminal = terminalFor(placement);
+      FrameRenderer renderer(depth);
+      std::string out;
+      renderer.render(frame, placement, out);
+      EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
+      terminal.feed(out);
+      expectShows(terminal, frame, placement, depth);
+      for (int step = 0; step < 200 && !::testing::Test::HasFailure(); ++step) {
+        maker.change(frame);
+        out.clear();
+        renderer.render(frame, placement, out);
+        terminal.feed(out);
+        expectShows(terminal, frame, placement, depth);
+      }
+    }
+  }
+}
+
+TEST(FrameRenderer, TheFirstFrameIsNotPlacedCellByCell) {
+  const ScreenPlacement placement{2, 2, 10};
   FrameRenderer renderer(ColourDepth::trueColour);
   std::string out;
-  renderer.render(blankFrame(), ScreenPlacement{2, 2, 10}, out);
-  EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(positioningCount(out), 1000u);
-  // The first cell at row 3, column 11 of the terminal, black made real black.
-  EXPECT_NE(out.find("\x1b[3;11H\x1b[48;2;0;0;0m  \x1b[13G  "), std::string::npos);
+  renderer.render(blankFrame(), placement, out);
+  // Black made real black once, then 80 blanks a row, each row begun by one short move.
+  const std::string start = "\x1b[0m\x1b[2J\x1b[48;2;0;0;0m\x1b[3;11H" + std::string(80, ' ');
+  EXPECT_EQ(out.substr(0, start.size()), start);
+  EXPECT_LE(out.size(), start.size() + 24 * (8 + 80));
+  TerminalModel terminal = terminalFor(placement);
+  terminal.feed(out);
+  expectShows(terminal, blankFrame(), placement, ColourDepth::trueColour);
 }
 
 TEST(FrameRenderer, WritesOnlyTheCellsThatChanged) {
@@ -79,10 +221,42 @@ TEST(FrameRenderer, WritesOnlyTheCellsThatChanged) {
   next.set(3, 2, {1, 12});   // a head in light red
   next.set(5, 2, {15, 12});  // a body cell in the same colour: no new colour sequence
   next.set(0, 4, {15, 9});
+  // The cursor's advance after the full frame is known, so moves are relative where shorter.
   EXPECT_EQ(terminal.render(next),
-            "\x1b[3;7H\x1b[38;2;255;85;85m\u263a "
-            "\x1b[11G\u263c "
-            "\x1b[5;1H\x1b[38;2;85;85;255m\u263c ");
+            "\x1b[38;2;255;85;85m\x1b[3;7H\u263a \x1b[2C\u263c "
+            "\x1b[38;2;85;85;255m\r\n\n\u263c ");
+}
+
+TEST(FrameRenderer, EachPlayStepSetsOneColour) {
+  // The worm going right: the new head in light red, the old head as body in light green,
+  // the tail cleared. The colour in force is used first, so each step changes it once.
+  Frame frame = blankFrame();
+  for (int column = 0; column < 5; ++column) frame.set(column, 6, {15, 10});
+  RendererShowing terminal(frame, ColourDepth::sixteen);
+  for (int head = 5; head < 12; ++head) {
+    frame.set(head - 1, 6, {15, 10});
+    frame.set(head, 6, {1, 12});
+    frame.set(head - 5, 6, {' ', 10});
+    const std::string step = terminal.render(frame);
+    const auto colours = std::count(step.begin(), step.end(), 'm');
+    EXPECT_EQ(colours, 1) << "step " << head << ": " << step;
+  }
+}
+
+TEST(FrameRenderer, AfterAGlyphOfUncertainWidthTheNextCellIsPlacedAfresh) {
+  Frame shown = blankFrame();
+  Frame next = shown;
+  next.set(0, 5, {178, 7});  // a wall, two columns wide in some terminals
+  next.set(1, 5, {'A', 7});
+  next.set(2, 5, {1, 7});  // a smiley is one column everywhere: the cell after needs no move
+  next.set(3, 5, {'B', 7});
+  RendererShowing renderer(shown);
+  TerminalModel terminal = terminalFor(kWide, true);
+  terminal.feed(renderer.render(next));
+  EXPECT_EQ(terminal.at(5, 2).glyph, "A");
+  EXPECT_EQ(terminal.at(5, 6).glyph, "B");
+  const std::string bytes = renderer.render(shown);
+  EXPECT_EQ(bytes.find("\u263a \x1b"), std::string::npos) << "moved after a smiley";
 }
 
 TEST(FrameRenderer, BlanksShowOnlyTheirBackground) {
@@ -93,9 +267,10 @@ TEST(FrameRenderer, BlanksShowOnlyTheirBackground) {
   next.set(1, 1, {' ', 14});  // a new foreground on a blank shows nothing new
   next.set(2, 1, {0, 7});     // code 0 is a blank too
   next.set(7, 9, {' ', 10});  // the tail cleared: only the character changed
-  EXPECT_EQ(terminal.render(next), "\x1b[10;15H  ");
+  // The body cell was the last one the full frame drew: the cursor stands just after it.
+  EXPECT_EQ(terminal.render(next), "\x1b[2D  ");
   next.set(1, 1, {' ', 0x1E});  // a blue background does show
-  EXPECT_EQ(terminal.render(next), "\x1b[2;3H\x1b[48;2;0;0;170m  ");
+  EXPECT_EQ(terminal.render(next), "\x1b[48;2;0;0;170m\x1b[2;3H  ");
 }
 
 TEST(FrameRenderer, BlocksFillBothColumnsOfTheirCell) {
@@ -104,17 +279,18 @@ TEST(FrameRenderer, BlocksFillBothColumnsOfTheirCell) {
   next.set(0, 24, {219, 9});
   next.set(1, 24, {178, 65});
   next.set(2, 24, {'A', 7});
-  // The full frame before ended on the last row, so the column alone places the first cell.
+  // The cheapest colour first. A block leaves the cursor's column unknown, so the cell after
+  // it is placed by its column; after "A" a move back is shorter.
   RendererShowing wide(shown);
   EXPECT_EQ(wide.render(next),
-            "\x1b[1G\x1b[38;2;85;85;255m\u2588\u2588"
-            "\x1b[3G\x1b[38;2;0;0;170;48;2;170;0;0m\u2593\u2593"
-            "\x1b[5G\x1b[38;2;170;170;170;48;2;0;0;0mA ");
+            "\x1b[38;2;85;85;255m\r\u2588\u2588"
+            "\x1b[38;2;170;170;170m\x1b[5GA "
+            "\x1b[38;2;0;0;170;48;2;170;0;0m\x1b[4D\u2593\u2593");
   RendererShowing narrow(shown, ColourDepth::trueColour, ScreenPlacement{1, 0, 0});
   EXPECT_EQ(narrow.render(next, ScreenPlacement{1, 0, 0}),
-            "\x1b[1G\x1b[38;2;85;85;255m\u2588"
-            "\x1b[2G\x1b[38;2;0;0;170;48;2;170;0;0m\u2593"
-            "\x1b[3G\x1b[38;2;170;170;170;48;2;0;0;0mA");
+            "\x1b[38;2;85;85;255m\r\u2588"
+            "\x1b[38;2;170;170;170m\x1b[3GA"
+            "\x1b[38;2;0;0;170;48;2;170;0;0m\x1b[2D\u2593");
 }
 
 TEST(FrameRenderer, SixteenColoursUseTheAnsiNumbers) {
@@ -125,18 +301,28 @@ TEST(FrameRenderer, SixteenColoursUseTheAnsiNumbers) {
   next.set(1, 0, {'x', 6});     // brown: ANSI 3
   next.set(2, 0, {'y', 0x1C});  // light red on blue
   next.set(3, 0, {'z', 0x81});  // blue; blink is not shown
+  // Blue on black needs one change from brown on black, so "z" comes before "y".
   EXPECT_EQ(terminal.render(next),
-            "\x1b[1;1H\x1b[93mS \x1b[3G\x1b[33mx \x1b[5G\x1b[91;44my \x1b[7G\x1b[34;40mz ");
+            "\x1b[93m\x1b[HS \x1b[33mx \x1b[34m\x1b[2Cz \x1b[91;44m\x1b[4Dy ");
 }
 
 TEST(FrameRenderer, AMovedOrUnknownScreenIsDrawnWhole) {
-  const Frame shown = blankFrame();
-  RendererShowing terminal(shown);
-  EXPECT_EQ(positioningCount(terminal.render(shown, ScreenPlacement{2, 1, 0})), 1000u);
-  terminal.renderer.invalidate();
-  const std::string redrawn = terminal.render(shown, ScreenPlacement{2, 1, 0});
+  FrameMaker maker;
+  const Frame shown = maker.make();
+  RendererShowing renderer(shown);
+  const ScreenPlacement moved{2, 1, 0};
+  TerminalModel terminal = terminalFor(moved);
+  const std::string redrawn = renderer.render(shown, moved);
   EXPECT_EQ(redrawn.rfind("\x1b[0m\x1b[2J", 0), 0u);
-  EXPECT_EQ(positioningCount(redrawn), 1000u);
+  terminal.feed(redrawn);
+  expectShows(terminal, shown, moved, ColourDepth::trueColour);
+
+  renderer.renderer.invalidate();
+  TerminalModel fresh = terminalFor(moved);
+  const std::string again = renderer.render(shown, moved);
+  EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  fresh.feed(again);
+  expectShows(fresh, shown, moved, ColourDepth::trueColour);
 }
 
 TEST(FrameRenderer, TooSmallShowsTheMessageOnceThenTheScreenWhole) {
@@ -145,15 +331,19 @@ TEST(FrameRenderer, TooSmallShowsTheMessageOnceThenTheScreenWhole) {
   std::string message;
   terminal.renderer.renderTooSmall({20, 30}, shown, message);
   EXPECT_EQ(message,
-            "\x1b[0m\x1b[2J\x1b[1;1HTerminal too small.\x1b[2;1HGLIX needs 40x25,"
-            "\x1b[3;1H80x25 is best;\x1b[4;1Hthis one is 30x20.");
+            "\x1b[0m\x1b[2J\x1b[HTerminal too small.\r\nGLIX needs 40x25,"
+            "\r\n80x25 is best;\r\nthis one is 30x20.");
   std::string again;
   terminal.renderer.renderTooSmall({20, 30}, shown, again);
   EXPECT_EQ(again, "");
   std::string cut;
   terminal.renderer.renderTooSmall({2, 10}, shown, cut);
-  EXPECT_EQ(cut, "\x1b[0m\x1b[2J\x1b[1;1HTerminal t\x1b[2;1HGLIX needs");
-  EXPECT_EQ(positioningCount(terminal.render(shown)), 1000u);
+  EXPECT_EQ(cut, "\x1b[0m\x1b[2J\x1b[HTerminal t\r\nGLIX needs");
+  TerminalModel model = terminalFor(kWide);
+  const std::string whole = terminal.render(shown);
+  EXPECT_EQ(whole.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  model.feed(whole);
+  expectShows(model, shown, kWide, ColourDepth::trueColour);
 }
 
 }  // namespace

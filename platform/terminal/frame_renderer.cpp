@@ -3,20 +3,27 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "platform/terminal/glyph_width.h"
 
 namespace glix {
 
 namespace {
 
-bool isBlank(std::uint8_t character) { return character == 0 || character == ' ' || character == 255; }
+bool isBlank(std::uint8_t character) {
+  return character == 0 || character == ' ' || character == 255;
+}
 
 // Shade and block glyphs fill their cell: drawn twice, they fill a two-column cell too.
 bool fillsCell(std::uint8_t character) {
   return (character >= 176 && character <= 178) || (character >= 219 && character <= 223);
 }
 
-int foregroundOf(Cell cell) { return cell.attribute & 0x0F; }
-int backgroundOf(Cell cell) { return (cell.attribute >> 4) & 0x07; }
+int foregroundOf(Cell cell) {
+  return cell.attribute & 0x0F;
+}
+int backgroundOf(Cell cell) {
+  return (cell.attribute >> 4) & 0x07;
+}
 
 // Two cells look alike when they show the same glyph in the same colours; blanks show only
 // their background. Blink is not shown.
@@ -28,17 +35,23 @@ bool looksAlike(Cell a, Cell b) {
 
 }  // namespace
 
-void FrameRenderer::render(const Frame& next, const ScreenPlacement& placement,
-                           std::string& out) {
+FrameRenderer::FrameRenderer(ColourDepth depth) : depth_(depth) {
+  pending_.reserve(static_cast<std::size_t>(Frame::kMaxColumns * TextScreen::kRows));
+}
+
+void FrameRenderer::render(const Frame& next, const ScreenPlacement& placement, std::string& out) {
   const bool redrawAll = !known_ || placement != placement_ || next.width() != shown_.width();
   if (redrawAll) clearTerminal(out);
   placement_ = placement;
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < next.width(); ++column) {
       const Cell cell = next.at(column, row);
-      if (redrawAll || !looksAlike(cell, shown_.at(column, row))) drawCell(column, row, cell, out);
+      if (redrawAll || !looksAlike(cell, shown_.at(column, row))) {
+        pending_.push_back({column, row, cell, false});
+      }
     }
   }
+  drawPending(out);
   shown_ = next;
   known_ = true;
   messageShown_ = false;
@@ -54,8 +67,10 @@ void FrameRenderer::renderTooSmall(TerminalSize terminal, const Frame& next, std
   int row = 0;
   for (const std::string& line : tooSmallMessage(terminal, next.width(), TextScreen::kRows)) {
     if (row >= terminal.rows) break;
-    moveTo(row++, 0, out);
+    moveTo(row, 0, out);
     out += line.substr(0, width);
+    // A line that reaches the last column leaves the cursor there, not beyond.
+    cursor_ = {row++, line.size() < width ? static_cast<int>(line.size()) : -1};
   }
   // The screen comes back whole once it fits.
   known_ = false;
@@ -68,12 +83,42 @@ void FrameRenderer::clearTerminal(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   foreground_ = -1;
   background_ = -1;
-  cursorRow_ = -1;
+  cursor_ = {};
+}
+
+void FrameRenderer::drawPending(std::string& out) {
+  while (!pending_.empty()) {
+    for (PendingCell& pending : pending_) {
+      if (!coloursSuit(pending.cell)) continue;
+      drawCell(pending.column, pending.row, pending.cell, out);
+      pending.drawn = true;
+    }
+    std::erase_if(pending_, [](const PendingCell& pending) { return pending.drawn; });
+    if (pending_.empty()) return;
+    // The cheapest change of colour next; the earliest cell among equals.
+    auto cheapest = pending_.begin();
+    std::size_t cheapestLength = colourChangeLength(cheapest->cell);
+    for (auto it = pending_.begin() + 1; it != pending_.end(); ++it) {
+      const std::size_t length = colourChangeLength(it->cell);
+      if (length < cheapestLength) {
+        cheapest = it;
+        cheapestLength = length;
+      }
+    }
+    setColours(cheapest->cell, out);
+  }
 }
 
 void FrameRenderer::drawCell(int column, int row, Cell cell, std::string& out) {
-  moveTo(placement_.top + row, placement_.left + column * placement_.columnsPerCell, out);
+  const int terminalColumn = placement_.left + column * placement_.columnsPerCell;
+  moveTo(placement_.top + row, terminalColumn, out);
   setColours(cell, out);
+  // Printing in the screen's last column may leave the cursor there (the terminal may end
+  // there, and does not wrap lines), so the column after it is not known.
+  const int after = terminalColumn + placement_.columnsPerCell;
+  const int rightEdge = placement_.left + shown_.width() * placement_.columnsPerCell;
+  const bool oneColumn = isBlank(cell.character) || takesOneColumnEverywhere(cell.character);
+  cursor_.column = oneColumn && after < rightEdge ? after : -1;
   if (isBlank(cell.character)) {
     out.append(static_cast<std::size_t>(placement_.columnsPerCell), ' ');
     return;
@@ -89,37 +134,37 @@ void FrameRenderer::drawCell(int column, int row, Cell cell, std::string& out) {
 }
 
 void FrameRenderer::moveTo(int terminalRow, int terminalColumn, std::string& out) {
+  appendShortestMove(cursor_, {terminalRow, terminalColumn}, out);
+  cursor_ = {terminalRow, terminalColumn};
+}
+
+bool FrameRenderer::coloursSuit(Cell cell) const {
+  return backgroundOf(cell) == background_ &&
+         (isBlank(cell.character) || foregroundOf(cell) == foreground_);
+}
+
+std::size_t FrameRenderer::colourChangeLength(Cell cell) {
+  scratch_.clear();
+  appendColourChange(cell, scratch_);
+  return scratch_.size();
+}
+
+void FrameRenderer::appendColourChange(Cell cell, std::string& out) const {
+  const bool newForeground = !isBlank(cell.character) && foregroundOf(cell) != foreground_;
+  const bool newBackground = backgroundOf(cell) != background_;
+  if (!newForeground && !newBackground) return;
+  // One sequence sets both where both change.
   out += "\x1b[";
-  if (terminalRow != cursorRow_) {
-    out += std::to_string(terminalRow + 1);
-    out += ';';
-    out += std::to_string(terminalColumn + 1);
-    out += 'H';
-    cursorRow_ = terminalRow;
-  } else {
-    // On the cursor's own row the column alone is enough, and as absolute.
-    out += std::to_string(terminalColumn + 1);
-    out += 'G';
-  }
+  if (newForeground) appendForeground(out, foregroundOf(cell), depth_);
+  if (newForeground && newBackground) out += ';';
+  if (newBackground) appendBackground(out, backgroundOf(cell), depth_);
+  out += 'm';
 }
 
 void FrameRenderer::setColours(Cell cell, std::string& out) {
-  const int foreground = foregroundOf(cell);
-  const int background = backgroundOf(cell);
-  const bool newForeground = !isBlank(cell.character) && foreground != foreground_;
-  const bool newBackground = background != background_;
-  if (!newForeground && !newBackground) return;
-  out += "\x1b[";
-  if (newForeground) {
-    appendForeground(out, foreground, depth_);
-    foreground_ = foreground;
-  }
-  if (newBackground) {
-    if (newForeground) out += ';';
-    appendBackground(out, background, depth_);
-    background_ = background;
-  }
-  out += 'm';
+  appendColourChange(cell, out);
+  if (!isBlank(cell.character)) foreground_ = foregroundOf(cell);
+  background_ = backgroundOf(cell);
 }
 
 }  // namespace glix

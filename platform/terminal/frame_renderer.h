@@ -1,20 +1,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colours.h"
+#include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/screen_placement.h"
 
 namespace glix {
 
-// Turns frames into the bytes that show them. It remembers what the terminal shows and
-// writes only the cells whose look changed, each placed by absolute cursor addressing so
-// that a terminal's idea of a glyph's width never shifts the cells after it, and a colour
-// only when it differs from the one in force.
+// Turns frames into the bytes that show them. It remembers what the terminal shows, the
+// colours in force and where the cursor stands, and writes only the cells whose look
+// changed: first those that the colours in force already suit, then the others, one change
+// of colour at a time, so that a colour is set as seldom as it can be. A cell needs no cursor
+// move where the cursor's own advance has put it; after a glyph that some terminal may draw
+// two columns wide the cursor is placed afresh, so that the cells after it never shift.
 class FrameRenderer {
  public:
-  explicit FrameRenderer(ColourDepth depth) : depth_(depth) {}
+  explicit FrameRenderer(ColourDepth depth);
 
   // Appends the bytes that turn what the terminal shows into `next` at `placement`.
   void render(const Frame& next, const ScreenPlacement& placement, std::string& out);
@@ -29,9 +33,20 @@ class FrameRenderer {
   }
 
  private:
+  struct PendingCell {
+    int column;
+    int row;
+    Cell cell;
+    bool drawn;
+  };
+
   void clearTerminal(std::string& out);
+  void drawPending(std::string& out);
   void drawCell(int column, int row, Cell cell, std::string& out);
   void moveTo(int terminalRow, int terminalColumn, std::string& out);
+  bool coloursSuit(Cell cell) const;
+  std::size_t colourChangeLength(Cell cell);
+  void appendColourChange(Cell cell, std::string& out) const;
   void setColours(Cell cell, std::string& out);
 
   ColourDepth depth_;
@@ -40,10 +55,13 @@ class FrameRenderer {
   TerminalSize messageSize_;
   Frame shown_;
   ScreenPlacement placement_;
-  // The colours and the cursor row in force on the terminal; -1 where not known.
+  // The colours in force on the terminal; -1 where not known.
   int foreground_ = -1;
   int background_ = -1;
-  int cursorRow_ = -1;
+  CursorPosition cursor_;
+  // The cells of the frame being drawn that are still to be written, in reading order.
+  std::vector<PendingCell> pending_;
+  std::string scratch_;
 };
 
 }  // namespace glix

@@ -1,0 +1,26 @@
+#include "platform/terminal/glyph_width.h"
+
+#include <algorithm>
+#include <array>
+
+namespace glix {
+
+namespace {
+
+// The codes above ASCII whose Unicode characters are of neutral East Asian width (the
+// smileys, the sun, the light shade, the right half block, accented letters and a few more):
+// never drawn two columns wide. Code 0 and 255 show as a blank.
+constexpr std::array<std::uint8_t, 45> kNeutral = {
+    0,   1,   2,   4,   8,   10,  14,  15,  16,  17,  19,  22,  23,  127, 128,
+    131, 132, 134, 135, 137, 139, 140, 142, 143, 144, 147, 148, 150, 152, 153,
+    154, 158, 159, 164, 165, 169, 174, 175, 176, 222, 230, 244, 245, 249, 255,
+};
+
+}  // namespace
+
+bool takesOneColumnEverywhere(std::uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) return true;  // ASCII
+  return std::find(kNeutral.begin(), kNeutral.end(), code) != kNeutral.end();
+}
+
+}  // namespace glix

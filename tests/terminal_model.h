@@ -1,0 +1,176 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glix::testing {
+
+// A small terminal that understands what the renderer may send: absolute and relative cursor
+// moves, carriage return, line feed, clearing, colours and UTF-8 text. Lines do not wrap: a
+// character printed in the last column leaves the cursor there. With `ambiguousWide`, every
+// character beyond ASCII but the smileys and the sun takes two columns, as in a terminal set
+// up for East Asian text. Anything else it is sent is a test failure.
+class TerminalModel {
+ public:
+  struct Shown {
+    std::string glyph = " ";  // empty: the right half of a two-column character
+    std::string foreground = "default";
+    std::string background = "default";
+  };
+
+  TerminalModel(int rows, int columns, bool ambiguousWide = false)
+      : rows_(rows),
+        columns_(columns),
+        ambiguousWide_(ambiguousWide),
+        cells_(static_cast<std::size_t>(rows * columns)) {}
+
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1b) {
+        i = control(bytes, i);
+      } else if (byte == '\r') {
+        column_ = 0;
+        ++i;
+      } else if (byte == '\n') {
+        // A line feed on the last row would scroll the whole screen.
+        EXPECT_LT(row_, rows_ - 1) << "line feed on the last row";
+        row_ = std::min(row_ + 1, rows_ - 1);
+        ++i;
+      } else if (byte < 0x20) {
+        ADD_FAILURE() << "control character " << int{byte};
+        ++i;
+      } else {
+        const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        print(std::string(bytes.substr(i, length)));
+        i += length;
+      }
+    }
+  }
+
+  const Shown& at(int row, int column) const { return cells_[index(row, column)]; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+
+ private:
+  std::size_t index(int row, int column) const {
+    return static_cast<std::size_t>(row * columns_ + column);
+  }
+
+  static std::vector<int> parameters(std::string_view text) {
+    std::vector<int> values;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t end = std::min(text.find(';', start), text.size());
+      const std::string_view part = text.substr(start, end - start);
+      values.push_back(part.empty() ? -1 : std::stoi(std::string(part)));
+      if (end >= text.size()) return values;
+      start = end + 1;
+    }
+  }
+
+  std::size_t control(std::string_view bytes, std::size_t at) {
+    if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+      ADD_FAILURE() << "escape without '['";
+      return at + 1;
+    }
+    std::size_t end = at + 2;
+    while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+    if (end >= bytes.size()) {
+      ADD_FAILURE() << "unfinished control sequence";
+      return end;
+    }
+    const std::string_view text = bytes.substr(at + 2, end - at - 2);
+    const std::vector<int> values = parameters(text);
+    const auto count = [&](std::size_t i) {
+      return i < values.size() && values[i] > 0 ? values[i] : 1;
+    };
+    switch (bytes[end]) {
+      case 'H':  // absolute: row;column, each 1 when left out
+        row_ = std::min(count(0), rows_) - 1;
+        column_ = std::min(count(1), columns_) - 1;
+        break;
+      case 'G':  // absolute column
+        column_ = std::min(count(0), columns_) - 1;
+        break;
+      case 'C':
+        column_ = std::min(column_ + count(0), columns_ - 1);
+        break;
+      case 'D':
+        column_ = std::max(column_ - count(0), 0);
+        break;
+      case 'A':
+        row_ = std::max(row_ - count(0), 0);
+        break;
+      case 'B':
+        row_ = std::min(row_ + count(0), rows_ - 1);
+        break;
+      case 'J':
+        EXPECT_EQ(text, "2");
+        std::fill(cells_.begin(), cells_.end(), Shown{});
+        break;
+      case 'm':
+        graphicRendition(values);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected control sequence ending in " << bytes[end];
+    }
+    return end + 1;
+  }
+
+  void graphicRendition(const std::vector<int>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const int value = values[i];
+      if (value <= 0) {
+        foreground_ = background_ = "default";
+      } else if ((value == 38 || value == 48) && i + 4 < values.size() && values[i + 1] == 2) {
+        std::string rgb = std::to_string(value) + ";2";
+        for (std::size_t k = i + 2; k <= i + 4; ++k) rgb += ";" + std::to_string(values[k]);
+        (value == 38 ? foreground_ : background_) = rgb;
+        i += 4;
+      } else if ((value >= 30 && value <= 37) || (value >= 90 && value <= 97)) {
+        foreground_ = std::to_string(value);
+      } else if (value >= 40 && value <= 47) {
+        background_ = std::to_string(value);
+      } else {
+        ADD_FAILURE() << "unexpected colour parameter " << value;
+      }
+    }
+  }
+
+  void print(const std::string& glyph) {
+    const bool narrow =
+        glyph.size() == 1 || glyph == "\u263a" || glyph == "\u263b" || glyph == "\u263c";
+    const bool wide = ambiguousWide_ && !narrow && column_ + 1 < columns_;
+    breakWideCharacterAt(column_);
+    if (wide) breakWideCharacterAt(column_ + 1);
+    cells_[index(row_, column_)] = {glyph, foreground_, background_};
+    if (wide) cells_[index(row_, column_ + 1)] = {"", foreground_, background_};
+    column_ = std::min(column_ + (wide ? 2 : 1), columns_ - 1);
+  }
+
+  // Writing over half of a two-column character blanks its other half.
+  void breakWideCharacterAt(int column) {
+    Shown& cell = cells_[index(row_, column)];
+    if (cell.glyph.empty() && column > 0) cells_[index(row_, column - 1)].glyph = " ";
+    if (!cell.glyph.empty() && column + 1 < columns_ &&
+        cells_[index(row_, column + 1)].glyph.empty()) {
+      cells_[index(row_, column + 1)].glyph = " ";
+    }
+  }
+
+  int rows_;
+  int columns_;
+  bool ambiguousWide_;
+  std::vector<Shown> cells_;
+  int row_ = 0;
+  int column_ = 0;
+  std::string foreground_ = "default";
+  std::string background_ = "default";
+};
+
+}  // namespace glix::testing

@@ -17,6 +17,7 @@
 #include "platform/sdl/window_host.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/signal_watch.h"
+#include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -90,6 +91,13 @@ std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& 
 
 bool onTerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
 
+// Whether the terminal can show the game; says why not, before anything is sent to it.
+bool terminalCanPlay() {
+  const std::optional<std::string> why = glix::whyTerminalCannotPlay(std::getenv("TERM"));
+  if (why) std::fprintf(stderr, "glix: %s\n", why->c_str());
+  return !why;
+}
+
 int play(const Options& options) {
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
@@ -97,6 +105,7 @@ int play(const Options& options) {
     std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
     return 1;
   }
+  if (!wantWindow && !terminalCanPlay()) return 1;
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up.
@@ -111,7 +120,7 @@ int play(const Options& options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-      if (!onTerminal()) return 1;
+      if (!onTerminal() || !terminalCanPlay()) return 1;
       result = playInTerminal(options, sdl);
     }
     notice = sdl.notice();

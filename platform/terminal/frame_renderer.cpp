@@ -43,6 +43,7 @@ void FrameRenderer::render(const Frame& next, const ScreenPlacement& placement, 
   const bool redrawAll = !known_ || placement != placement_ || next.width() != shown_.width();
   if (redrawAll) clearTerminal(out);
   placement_ = placement;
+  rightEdge_ = placement.left + next.width() * placement.columnsPerCell;
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < next.width(); ++column) {
       const Cell cell = next.at(column, row);
@@ -116,9 +117,8 @@ void FrameRenderer::drawCell(int column, int row, Cell cell, std::string& out) {
   // Printing in the screen's last column may leave the cursor there (the terminal may end
   // there, and does not wrap lines), so the column after it is not known.
   const int after = terminalColumn + placement_.columnsPerCell;
-  const int rightEdge = placement_.left + shown_.width() * placement_.columnsPerCell;
   const bool oneColumn = isBlank(cell.character) || takesOneColumnEverywhere(cell.character);
-  cursor_.column = oneColumn && after < rightEdge ? after : -1;
+  cursor_.column = oneColumn && after < rightEdge_ ? after : -1;
   if (isBlank(cell.character)) {
     out.append(static_cast<std::size_t>(placement_.columnsPerCell), ' ');
     return;

@@ -55,6 +55,7 @@ class FrameRenderer {
   TerminalSize messageSize_;
   Frame shown_;
   ScreenPlacement placement_;
+  int rightEdge_ = 0;  // the terminal column just after the screen's last
   // The colours in force on the terminal; -1 where not known.
   int foreground_ = -1;
   int background_ = -1;

@@ -22,7 +22,6 @@ constexpr std::uint16_t kColourTextBuffer = 47104;  // hexadecimal B800
 constexpr float kLockFlagsAddress = 1047;
 constexpr float kLastRoom = 11;
 constexpr float kHome = 12;
-constexpr float kFirstBodyColor = 9;
 constexpr float kLastBodyColor = 15;
 
 }  // namespace
@@ -43,15 +42,15 @@ Phase startProgram(Game& game) {
 Phase newGame(Game& game) {
   GameState& state = game.state;
   showTitle(game);
-  state.mushroomGlyph = 6;
-  state.stepDelay = 35;
-  state.lives = 5;
+  state.mushroomGlyph = kNewGameMushroomGlyph;
+  state.stepDelay = kNewGameStepDelay;
+  state.lives = kNewGameLives;
   state.score = 0;
-  state.room = 1;
+  state.room = kFirstRoom;
   chooseControls(game);
-  state.mushroomsLeft = 5;
-  state.targetLength = 5;
-  state.nextBonusRoom = 2;
+  state.mushroomsLeft = kMushroomsPerRoom;
+  state.targetLength = kRoomTargetLength;
+  state.nextBonusRoom = kFirstBonusRoom;
   state.bodyColor = kFirstBodyColor;
   game.screen().clearScreen();
   drawStatus(game);
@@ -74,7 +73,7 @@ Phase enterRoom(Game& game) {
 Phase advanceRoom(Game& game) {
   GameState& state = game.state;
   state.room += 1;
-  state.targetLength = 5;
+  state.targetLength = kRoomTargetLength;
   if (state.room == kHome) return Phase::finale;
   state.bodyColor += 1;
   if (state.bodyColor > kLastBodyColor) state.bodyColor = kFirstBodyColor;

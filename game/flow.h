@@ -5,6 +5,17 @@
 
 namespace glix {
 
+// What a new game starts with. The score starts at 0 and the skill's floor and the controls
+// are chosen by the player.
+inline constexpr float kNewGameMushroomGlyph = 6;
+inline constexpr float kNewGameStepDelay = 35;
+inline constexpr float kNewGameLives = 5;
+inline constexpr float kFirstRoom = 1;
+inline constexpr float kMushroomsPerRoom = 5;
+inline constexpr float kRoomTargetLength = 5;  // every room starts with this target
+inline constexpr float kFirstBonusRoom = 2;
+inline constexpr float kFirstBodyColor = 9;
+
 // How a program run ended.
 struct ProgramOutcome {
   bool failed = false;  // a run-time error of the console ended it

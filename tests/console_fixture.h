@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "console/console.h"
 #include "console/console_error.h"
 #include "console/headless_host.h"
+#include "screen_text.h"
 
 namespace glix::testing {
 
@@ -28,11 +30,8 @@ class ConsoleTest : public ::testing::Test {
 
   // The characters of one row (0-based), code 0 as a blank.
   std::string row(int index) {
-    std::string text;
-    for (int column = 0; column < screen().width(); ++column) {
-      const std::uint8_t character = screen().cell({column, index}).character;
-      text += character == 0 ? ' ' : static_cast<char>(character);
-    }
+    std::string text = shownText(screen(), 0, index, screen().width());
+    std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
   }
 

@@ -4,7 +4,7 @@
 #include "game/end_screens.h"
 #include "game/flow.h"
 #include "game/rank_names.h"
-#include "screens_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
@@ -20,7 +20,7 @@ std::string rowWith(int column, std::string_view text) {
 
 TEST(BonusLife, ShowsTheCountAfterTheIncrease) {
   for (const float livesBefore : {1.0f, 7.0f}) {
-    ScreensRig rig;
+    GameRig rig;
     rig.game.state.lives = livesBefore;
     rig.game.state.nextBonusRoom = 2;
     const TimeNs start = rig.host.now();
@@ -39,7 +39,7 @@ TEST(BonusLife, ShowsTheCountAfterTheIncrease) {
 }
 
 TEST(Finale, ThreePassesOfTheSamePictureThenGameOver) {
-  ScreensRig rig;
+  GameRig rig;
   rig.game.state.room = 12;
   rig.screen().locate({3, 3});
   rig.screen().printText("LEFT OVER FROM PLAY");
@@ -49,7 +49,7 @@ TEST(Finale, ThreePassesOfTheSamePictureThenGameOver) {
   expected[9] = rowWith(14, "GLIX'S HOME !");
   expected[14] = rowWith(15, "THANK YOU !");
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    EXPECT_EQ(rig.textAt(row, 1, 40), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
   EXPECT_TRUE(rig.showsLine(10, 14, 5, "GLIX'S HOME !"));
   EXPECT_TRUE(rig.showsLine(15, 15, 9, "THANK YOU !"));
@@ -63,7 +63,7 @@ TEST(Finale, ThreePassesOfTheSamePictureThenGameOver) {
 }
 
 TEST(GameOverScreen, FinalPictureAfterThePromptScrollsItUp) {
-  ScreensRig rig;
+  GameRig rig;
   rig.game.state.room = 6;
   rig.game.state.score = 250;
   rig.game.state.highScore = 900;
@@ -78,7 +78,7 @@ TEST(GameOverScreen, FinalPictureAfterThePromptScrollsItUp) {
   expected[21] = "Press the <space bar> to play again,    ";
   expected[22] = rowWith(1, "or <Q> to quit");
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    EXPECT_EQ(rig.textAt(row, 1, 40), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
   EXPECT_TRUE(rig.showsLine(5, 18, 5, "GLIX"));
   EXPECT_TRUE(rig.showsLine(9, 12, 14, "YOUR SCORE  250 "));
@@ -115,7 +115,7 @@ TEST(GameOverScreen, NameColourAndNewBestScoreFollowThePathIntoGameOver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ScreensRig rig;
+    GameRig rig;
     rig.game.state.room = c.throughFinale ? 12 : 2;
     rig.game.state.score = c.score;
     rig.game.state.highScore = c.bestBefore;
@@ -140,7 +140,7 @@ TEST(GameOverScreen, NameColourAndNewBestScoreFollowThePathIntoGameOver) {
 }
 
 TEST(NewHighScore, ShowsItsTwoLinesWhileTheFanfareIsQueued) {
-  ScreensRig rig;
+  GameRig rig;
   const TimeNs start = rig.host.now();
   showNewHighScore(rig.game);
   EXPECT_TRUE(rig.showsLine(9, 16, 3, "NEW HIGH"));
@@ -157,18 +157,18 @@ TEST(RankLine, CentredTextForTheRoomReached) {
       {10, "HALL OF FAMER", 4}, {11, "HALL OF FAMER", 4}, {12, "HALL OF FAMER", 4},
   };
   for (const auto& [room, rank, column] : cases) {
-    ScreensRig rig;
+    GameRig rig;
     rig.game.state.room = room;
     drawRank(rig.game);
     const std::string line = std::string("YOUR NEW RANK IS ") + rank + ".";
-    EXPECT_EQ(rig.rowText(18), rowWith(column, line)) << "room " << room;
+    EXPECT_EQ(rig.textAt(18, 1, 40), rowWith(column, line)) << "room " << room;
     EXPECT_TRUE(rig.showsLine(18, column, 3, line));
   }
 }
 
 TEST(RankLine, ARoomOutsideTheTableIsARunTimeError) {
   for (const float room : {0.0f, 13.0f, -1.0f}) {
-    ScreensRig rig;
+    GameRig rig;
     rig.game.state.room = room;
     const auto error = errorOf([&] { drawRank(rig.game); });
     ASSERT_TRUE(error) << "room " << room;

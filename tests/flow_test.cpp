@@ -4,27 +4,14 @@
 
 #include <array>
 
-#include "console/headless_host.h"
 #include "game/phases.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 #include "tools/auto_player.h"
 
 namespace glix::testing {
 namespace {
 
-class FlowTest : public ::testing::Test {
- protected:
-  FlowTest() { startProgram(game); }
-
-
-  void typeKeys(std::initializer_list<KeyPress> keys) {
-    for (const KeyPress& key : keys) host.type(key);
-  }
-
-  HeadlessHost host;
-  Console console{host};
-  Game game{console};
-};
+using FlowTest = GameTest;
 
 TEST_F(FlowTest, StartUpSetsLocksScreenAndCrawlDelay) {
   EXPECT_EQ(console.keyboard().lockFlags(), 80);

@@ -24,12 +24,12 @@ TEST(PlayAllocation, ATickAllocatesNothing) {
   Game game(console);
   startProgram(game);
   GameState& s = game.state;
-  s.mushroomGlyph = 6;
-  s.stepDelay = 35;
+  s.mushroomGlyph = kNewGameMushroomGlyph;
+  s.stepDelay = kNewGameStepDelay;
   s.minStepDelay = 30;
-  s.lives = 5;
-  s.controlMode = 2;
-  s.bodyColor = 9;
+  s.lives = kNewGameLives;
+  s.controlMode = controlBy::keyboard;
+  s.bodyColor = kFirstBodyColor;
   s.targetLength = 240;
   int outcomes[3] = {};  // mushroom, exit, wall or body
   long ticks = 0;

@@ -1,4 +1,4 @@
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {

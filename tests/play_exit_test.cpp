@@ -1,6 +1,6 @@
 #include "game/leave_room.h"
 #include "game/status.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {

@@ -2,14 +2,14 @@
 #include <array>
 #include <deque>
 
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
 
 // A player that reads the screen before every tick and steers along a shortest path of empty
 // cells to the mushroom or an open exit, so that whole games can be played through the flow.
-class PathFindingPlayer final : public ToneLoggingHost, public GameObserver {
+class PathFindingPlayer final : public TestHost, public GameObserver {
  public:
   void tickStarting() override {
     const GameState& s = game->state;

@@ -1,41 +1,25 @@
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
 
-// Keeps what rows 12 and 14 showed the last time the game waited.
-class WatchingHost final : public ToneLoggingHost {
- public:
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override {
-    if (screen() != nullptr) {
-      for (int i = 0; i < 2; ++i) {
-        shown[i].clear();
-        for (int column = 0; column < 40; ++column) {
-          const Cell cell = screen()->cell({column, 11 + 2 * i});
-          shown[i] += static_cast<char>(cell.character);
-          attributes[i][static_cast<std::size_t>(column)] = cell.attribute;
-        }
-      }
-    }
-    ToneLoggingHost::waitUntil(deadline, wakeOnKey);
-  }
-  std::string shown[2];
-  std::array<std::uint8_t, 40> attributes[2]{};
-};
-
-class PlayLifeTest : public ::testing::Test {
+// A new game's values in room 4, keeping what rows 12 and 14 showed the last time the game
+// waited.
+class PlayLifeTest : public PlayTest {
  protected:
   PlayLifeTest() {
     console.timing().setWaitCountNs(kNsPerMs);
-    startProgram(game);
-    GameState& s = game.state;
-    s.mushroomGlyph = 6;
-    s.stepDelay = 35;
-    s.minStepDelay = 30;
-    s.room = 4;
-    s.bodyColor = 12;
-    s.controlMode = 2;
-    s.targetLength = 50;
+    game.state.room = 4;
+    game.state.bodyColor = 12;
+    game.state.targetLength = 50;
+    host.onWait = [this] {
+      for (int i = 0; i < 2; ++i) {
+        shown[i] = rowText(11 + 2 * i);
+        for (int column = 0; column < 40; ++column) {
+          attributes[i][static_cast<std::size_t>(column)] = attributeAt(column, 11 + 2 * i);
+        }
+      }
+    };
   }
   // Plays straight up from the start of the room into the bar above it.
   Phase crash() {
@@ -46,9 +30,8 @@ class PlayLifeTest : public ::testing::Test {
     return phase;
   }
 
-  WatchingHost host;
-  Console console{host};
-  Game game{console};
+  std::string shown[2];
+  std::array<int, 40> attributes[2]{};
 };
 
 TEST_F(PlayLifeTest, ALostLifeShowsTheLivesLeftAndRestartsTheRoom) {
@@ -59,12 +42,12 @@ TEST_F(PlayLifeTest, ALostLifeShowsTheLivesLeftAndRestartsTheRoom) {
   host.tones.clear();
   const TimeNs start = host.now();
   EXPECT_EQ(loseLife(game), Phase::enterRoom);
-  EXPECT_EQ(host.shown[0].substr(17, 6), "OOPS !");
-  EXPECT_EQ(host.shown[1].substr(13, 15), " 1  LIFE LEFT !");
+  EXPECT_EQ(shown[0].substr(17, 6), "OOPS !");
+  EXPECT_EQ(shown[1].substr(13, 15), " 1  LIFE LEFT !");
   for (int column = 17; column <= 22; ++column)
-    EXPECT_EQ(host.attributes[0][static_cast<std::size_t>(column)], 5);
+    EXPECT_EQ(attributes[0][static_cast<std::size_t>(column)], 5);
   for (int column = 13; column <= 27; ++column)
-    EXPECT_EQ(host.attributes[1][static_cast<std::size_t>(column)], 5);
+    EXPECT_EQ(attributes[1][static_cast<std::size_t>(column)], 5);
   std::vector<float> falling;
   for (float f = 250; f >= 50; f -= 5) falling.push_back(f);
   EXPECT_EQ(host.frequencies(), falling);
@@ -111,14 +94,8 @@ TEST_F(PlayLifeTest, TheLastLifeEndsTheGameWithTheCrashStillShown) {
   crash();
   EXPECT_EQ(loseLife(game), Phase::gameOver);
   EXPECT_EQ(game.state.lives, 0);
-  const auto text = [&](int column, int row, int length) {
-    std::string shown;
-    for (int i = 0; i < length; ++i)
-      shown += static_cast<char>(game.screen().cell({column + i, row}).character);
-    return shown;
-  };
-  EXPECT_EQ(text(17, 11, 6), "OOPS !");
-  EXPECT_EQ(text(13, 13, 15), " 0  LIFE LEFT !");
+  EXPECT_EQ(textAt(12, 18, 6), "OOPS !");
+  EXPECT_EQ(textAt(14, 14, 15), " 0  LIFE LEFT !");
   EXPECT_EQ(game.screen().currentAttribute(), 5);
 }
 

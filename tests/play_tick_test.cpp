@@ -1,5 +1,5 @@
 #include "game/steering.h"
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
@@ -163,38 +163,10 @@ TEST_F(PlayTickTest, ANonEmptyCellGetsTheHeadAndTheStatusRowsFirst) {
   }
 }
 
-// A stick whose samples follow a script; counts of -1 are axes that do not answer.
-class ScriptedStick final : public StickSource {
- public:
-  StickReading sample() override {
-    StickReading reading;
-    const auto& [x, y] = samples_[std::min(next_++, samples_.size() - 1)];
-    reading.counts[0] = x;
-    reading.counts[1] = y;
-    return reading;
-  }
-  void script(std::vector<std::pair<int, int>> samples) {
-    samples_ = std::move(samples);
-    next_ = 0;
-  }
-
- private:
-  std::vector<std::pair<int, int>> samples_{{-1, -1}};
-  std::size_t next_ = 0;
-};
-
-class JoystickHost final : public ToneLoggingHost {
- public:
-  StickSource& stick() override { return scripted; }
-  ScriptedStick scripted;
-};
-
-class PlayJoystickTest : public ::testing::Test {
+// Under joystick control, just past start-up.
+class PlayJoystickTest : public GameTest {
  protected:
-  PlayJoystickTest() {
-    startProgram(game);
-    game.state.controlMode = 1;
-  }
+  PlayJoystickTest() { game.state.controlMode = controlBy::joystick; }
   // One steering of the tick from going `heading` with `lastHeading` the same.
   float steer(float heading, std::vector<std::pair<int, int>> samples) {
     game.state.heading = heading;
@@ -203,10 +175,6 @@ class PlayJoystickTest : public ::testing::Test {
     steerByJoystick(game);
     return game.state.heading;
   }
-
-  JoystickHost host;
-  Console console{host};
-  Game game{console};
 };
 
 TEST_F(PlayJoystickTest, TheLastPassingTestWins) {
@@ -251,8 +219,8 @@ TEST_F(PlayJoystickTest, WithoutAJoystickTheWormTurnsLeftUnlessGoingRight) {
 TEST_F(PlayJoystickTest, AKeyIsTakenButDoesNotSteer) {
   game.screen().clearScreen();
   game.state.mushroomsLeft = 0;
-  game.state.stepDelay = 35;
-  game.state.bodyColor = 9;
+  game.state.stepDelay = kNewGameStepDelay;
+  game.state.bodyColor = kFirstBodyColor;
   beginRoom(game);
   moveWorm(game);
   host.scripted.script({{35, 50}});

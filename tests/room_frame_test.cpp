@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {

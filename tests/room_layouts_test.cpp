@@ -3,7 +3,7 @@
 #include <array>
 #include <deque>
 
-#include "play_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {

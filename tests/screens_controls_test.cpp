@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/controls.h"
-#include "screens_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
@@ -23,7 +23,7 @@ TEST(ControlPrompt, OnlyCapitalJAndKCountAndTheLockStateGivesThem) {
        2},
   };
   for (const Case& c : cases) {
-    ScreensRig rig;
+    GameRig rig;
     for (const KeyPress& key : c.keys) rig.host.type(key);
     const Random before = rig.console.randomGenerator();
     chooseControls(rig.game);
@@ -34,7 +34,7 @@ TEST(ControlPrompt, OnlyCapitalJAndKCountAndTheLockStateGivesThem) {
 }
 
 TEST(ControlPrompt, AsksThenShowsGetReadyWhileTheSweepIsQueued) {
-  ScreensRig rig;
+  GameRig rig;
   rig.host.typeAt(50 * kNsPerMs, letter('k'));
   bool promptSeen = false;
   bool readySeenDuringSweep = false;
@@ -52,7 +52,7 @@ TEST(ControlPrompt, AsksThenShowsGetReadyWhileTheSweepIsQueued) {
   EXPECT_TRUE(readySeenDuringSweep) << "45 tones overfill the queue: the text waits with them";
   std::vector<std::string> expected(25, std::string(40, ' '));
   expected[11].replace(15, 11, "GET READY !");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row - 1)]);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row)]);
   EXPECT_EQ(requested(rig.host.tones), evenSteps(440, 45, 10, 1));
   EXPECT_EQ(rig.screen().currentAttribute(), 10);
 }

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/flow.h"
-#include "screens_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
 
-// Runs the program's phases from `phase` until `stop` comes next; false if it never does.
-bool runUntil(Game& game, Phase phase, Phase stop) {
-  for (long step = 0; step < 10'000'000; ++step) {
-    if (phase == stop) return true;
-    if (phase == Phase::ended) return false;
-    phase = runPhase(game, phase);
-  }
-  return false;
-}
-
 // The time between the crawl's 31 tones, the first tones requested since `first`.
-std::vector<TimeNs> crawlToneGaps(const ScreensRig& rig, std::size_t first) {
+std::vector<TimeNs> crawlToneGaps(const GameRig& rig, std::size_t first) {
   const auto tones = rig.tonesSince(first);
   std::vector<TimeNs> gaps;
   for (std::size_t i = 1; i < 31 && i < tones.size(); ++i) {
@@ -28,7 +18,7 @@ std::vector<TimeNs> crawlToneGaps(const ScreensRig& rig, std::size_t first) {
 }
 
 TEST(EndScreensFlow, KeysTypedDuringTheEndScreensWaitForTheReplayPrompt) {
-  ScreensRig rig;
+  GameRig rig;
   rig.game.state.room = 4;
   rig.game.state.score = 1200;  // a new best: the fanfare screen and its pause come first
   rig.host.typeAt(100 * kNsPerMs, letter('q', true));
@@ -42,11 +32,11 @@ TEST(EndScreensFlow, KeysTypedDuringTheEndScreensWaitForTheReplayPrompt) {
 }
 
 TEST(EndScreensFlow, ASecondGameCrawlsFasterAndAsksAgain) {
-  ScreensRig rig;
+  GameRig rig;
   const TimeNs waitCount = rig.console.timing().waitCountNs();
   rig.typeKeys({character('1'), letter('k')});
   // Nothing steers the worm, so it runs into a wall in every room start until the game ends.
-  ASSERT_TRUE(runUntil(rig.game, Phase::newGame, Phase::chooseReplay));
+  ASSERT_TRUE(rig.runUntil(Phase::newGame, Phase::chooseReplay));
   EXPECT_EQ(crawlToneGaps(rig, 0), std::vector<TimeNs>(30, 100 * waitCount));
   EXPECT_EQ(rig.game.state.minStepDelay, 30);
   EXPECT_EQ(rig.game.state.controlMode, 2);

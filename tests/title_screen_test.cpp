@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/title.h"
-#include "screens_fixture.h"
+#include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
@@ -26,7 +26,7 @@ constexpr TitleLine kFinishedTitle[] = {
 };
 
 TEST(Title, FinishedScreenHoldsEveryLineInItsColourAndNothingElse) {
-  ScreensRig rig;
+  GameRig rig;
   const Random before = rig.console.randomGenerator();
   rig.typeKeys({character('1')});  // typed while the title is still being drawn
   showTitle(rig.game);
@@ -38,7 +38,7 @@ TEST(Title, FinishedScreenHoldsEveryLineInItsColourAndNothingElse) {
         static_cast<std::size_t>(line.column - 1), std::string_view(line.text).size(), line.text);
   }
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    EXPECT_EQ(rig.textAt(row, 1, 40), expected[static_cast<std::size_t>(row - 1)]) << "row " << row;
   }
   // Row 18 around the hint: the crawl's blanks, then column 40 as the clear left it.
   EXPECT_TRUE(rig.showsLine(18, 1, 10, "    "));
@@ -53,7 +53,7 @@ TEST(Title, FinishedScreenHoldsEveryLineInItsColourAndNothingElse) {
 }
 
 TEST(Title, CrawlMovesAnEightCellFigureAlongRow18AndLeavesItBlank) {
-  ScreensRig rig;
+  GameRig rig;
   rig.screen().pokeByte(2 * 39 + 80 * 17, 'Z');  // column 40 must never be written
   std::vector<std::string> steps;
   rig.host.onWait = [&] {
@@ -92,7 +92,7 @@ TEST(Title, CrawlMovesAnEightCellFigureAlongRow18AndLeavesItBlank) {
 }
 
 TEST(Title, OnlyTheFirstCrawlOfARunIsSlow) {
-  ScreensRig rig;
+  GameRig rig;
   const TimeNs waitCount = rig.console.timing().waitCountNs();
   for (const float expectedDelay : {100.0f, 50.0f, 50.0f}) {
     const std::size_t first = rig.host.tones.size();
@@ -121,29 +121,29 @@ TEST(SkillPrompt, KeysOtherThanOneAndTwoCostOneRandomNumberEach) {
       // With Num Lock off the keypad's 1 is End, not "1".
       {{KeyPress{KeyKind::keypad, '1'}, character('1')}, 1, 30},
   };
-  ScreensRig plain;
+  GameRig plain;
   plain.typeKeys({character('2')});
   showTitle(plain.game);
 
   for (const Case& c : cases) {
-    ScreensRig rig;
+    GameRig rig;
     for (const KeyPress& key : c.keys) rig.host.type(key);
     const Random before = rig.console.randomGenerator();
     showTitle(rig.game);
     EXPECT_EQ(rig.drawsSince(before), c.draws);
     EXPECT_EQ(rig.game.state.minStepDelay, c.floor);
     EXPECT_EQ(rig.console.keyboard().waiting(), 0u);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.rowText(row), plain.rowText(row));
+    for (int row = 0; row < 25; ++row) EXPECT_EQ(rig.rowText(row), plain.rowText(row));
   }
 }
 
 TEST(SkillPrompt, EveryEmptyPollCostsOneRandomNumber) {
-  ScreensRig timing;
+  GameRig timing;
   timing.typeKeys({character('1')});
   showTitle(timing.game);
   const TimeNs promptStart = timing.host.now();
 
-  ScreensRig rig;
+  GameRig rig;
   const Random before = rig.console.randomGenerator();
   rig.host.typeAt(promptStart + 10 * Console::kIdlePollNs, character('2'));
   showTitle(rig.game);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "tools/sim_script.h"
 
@@ -14,10 +16,12 @@ struct SimRun {
   std::string output;
 };
 
+// A script the parser takes, run to its end.
 SimRun simulate(std::string_view script, TimeNs waitCountNs = kDefaultWaitCountNs) {
   auto parsed = parseScript(script);
   if (const auto* error = std::get_if<ScriptError>(&parsed)) {
-    return SimRun{2, "line " + std::to_string(error->line) + ": " + error->message};
+    ADD_FAILURE() << "line " << error->line << ": " << error->message;
+    return SimRun{2, {}};
   }
   std::ostringstream out;
   Simulator simulator(std::get<std::vector<ScriptLine>>(std::move(parsed)), out, waitCountNs);
@@ -26,27 +30,29 @@ SimRun simulate(std::string_view script, TimeNs waitCountNs = kDefaultWaitCountN
 }
 
 TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"# fine\n\nfly 3\n", "line 3: unknown command 'fly'"},
-      {"key q\nkey shift+up\n", "line 2: unknown key 'shift+up'"},
-      {"run\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"run -4\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"run nan\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"key q\nrun inf\n", "line 2: run needs a number of milliseconds from 0 to 86400000"},
-      {"run 1e300\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"run 1e12\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"run 86400000.5\n", "line 1: run needs a number of milliseconds from 0 to 86400000"},
-      {"ticks x\n", "line 1: ticks needs a number of moves from 0 to 1000000"},
-      {"ticks 9223372036854775807\n", "line 1: ticks needs a number of moves from 0 to 1000000"},
-      {"stick 256 0\n", "line 1: stick needs two axis counts from 0 to 255, or none"},
-      {"set speed 3\n", "line 1: unknown field 'speed'"},
-      {"screen now\n", "line 1: screen takes no arguments"},
-      {"until   \n", "line 1: until needs a text to wait for"},
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"# fine\n\nfly 3\n", 3, "unknown command 'fly'"},
+      {"key q\nkey shift+up\n", 2, "unknown key 'shift+up'"},
+      {"run\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"run -4\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"run nan\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"key q\nrun inf\n", 2, "run needs a number of milliseconds from 0 to 86400000"},
+      {"run 1e300\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"run 1e12\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"run 86400000.5\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
+      {"ticks x\n", 1, "ticks needs a number of moves from 0 to 1000000"},
+      {"ticks 9223372036854775807\n", 1, "ticks needs a number of moves from 0 to 1000000"},
+      {"stick 256 0\n", 1, "stick needs two axis counts from 0 to 255, or none"},
+      {"set speed 3\n", 1, "unknown field 'speed'"},
+      {"screen now\n", 1, "screen takes no arguments"},
+      {"until   \n", 1, "until needs a text to wait for"},
   };
-  for (const auto& [script, message] : cases) {
-    const SimRun run = simulate(script);
-    EXPECT_EQ(run.status, 2) << script;
-    EXPECT_EQ(run.output, message) << script;
+  for (const auto& [script, line, message] : cases) {
+    const auto parsed = parseScript(script);
+    const auto* error = std::get_if<ScriptError>(&parsed);
+    ASSERT_NE(error, nullptr) << script;
+    EXPECT_EQ(error->line, line) << script;
+    EXPECT_EQ(error->message, message) << script;
   }
 }
 
@@ -70,12 +76,45 @@ TEST(Simulator, TimePassesOnlyThroughTheGamesWaits) {
 }
 
 TEST(Simulator, StatePrintsEveryFieldAndTheBody) {
-  const SimRun run = simulate("set score 1234\nset stepDelay 30\nstate\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("score 1234\n"), std::string::npos);
-  EXPECT_NE(run.output.find("stepDelay 30\n"), std::string::npos);
-  EXPECT_NE(run.output.find("crawlDelay 100\n"), std::string::npos);
-  EXPECT_NE(run.output.find("\nbody"), std::string::npos);
+  // Every numeric field of the record, in its order, each set to a value of its own; every
+  // other one is not a whole number.
+  const char* const fields[] = {
+      "score",     "highScore", "lives",       "room",          "mushroomsLeft",
+      "targetLength", "bodyColor", "stepDelay", "minStepDelay", "headX",
+      "headY",     "stepX",     "stepY",       "heading",       "lastHeading",
+      "controlMode", "mushroomGlyph", "nextBonusRoom", "crawlDelay",
+  };
+  std::string script;
+  std::string expected;
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    const std::string value = std::to_string(i + 1) + (i % 2 == 1 ? ".5" : "");
+    script += std::string("set ") + fields[i] + " " + value + "\n";
+    expected += std::string(fields[i]) + " " + value + "\n";
+  }
+  const SimRun before = simulate(script + "state\n");
+  EXPECT_EQ(before.status, 0);
+  EXPECT_EQ(before.output, expected + "body\n") << "no worm before the first room";
+
+  // In play the body lists the worm's cells oldest first, the head last.
+  const SimRun playing = simulate("key 1 k\nuntil SCORE\nticks 3\nstate\n");
+  ASSERT_EQ(playing.status, 0);
+  std::istringstream lines(playing.output);
+  std::string line;
+  std::string headX;
+  std::string headY;
+  std::string body;
+  int printed = 0;
+  while (std::getline(lines, line)) {
+    ++printed;
+    if (line.starts_with("headX ")) headX = line.substr(6);
+    if (line.starts_with("headY ")) headY = line.substr(6);
+    if (line.starts_with("body")) body = line;
+  }
+  EXPECT_EQ(printed, 20);
+  ASSERT_FALSE(headX.empty());
+  ASSERT_FALSE(headY.empty());
+  EXPECT_TRUE(body.ends_with(" " + headX + "," + headY)) << body;
+  EXPECT_GT(std::count(body.begin(), body.end(), ','), 1) << body;
 }
 
 TEST(Simulator, QuitAtTheEndScreenPrintsEnded) {

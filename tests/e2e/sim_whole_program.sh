@@ -60,4 +60,9 @@ grep -qx 'crawlDelay 50' <<<"$output" || fail "the crawl did not speed up"
 refused=$("$sim" --wait-count-us 9223372036854775807 </dev/null 2>&1) && fail "a huge wait count was taken"
 [[ "$(head -n 1 <<<"$refused")" == "glix-sim: --wait-count-us needs a whole number of microseconds from 1 to 100000, not '9223372036854775807'" ]] ||
   fail "a huge wait count gives '$refused'"
+# A bad line is refused before anything runs, with its number, on standard error.
+status=0
+output=$(printf '# fine\n\nfly 3\n' | "$sim" 2>&1) || status=$?
+[[ $status -eq 2 ]] || fail "a bad script line gave exit status $status"
+[[ "$output" == "glix-sim: line 3: unknown command 'fly'" ]] || fail "a bad script line was not reported"
 echo "whole program: passed"

@@ -10,7 +10,9 @@ namespace glix::testing {
 // the screen holds them.
 inline std::string shownText(const TextScreen& screen, int column, int row, int length) {
   std::string text;
-  for (int i = 0; i < length; ++i) text += static_cast<char>(screen.cell({column + i, row}).character);
+  for (int i = 0; i < length; ++i) {
+    text += static_cast<char>(screen.cell({column + i, row}).character);
+  }
   return text;
 }
 

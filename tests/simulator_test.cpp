@@ -79,10 +79,10 @@ TEST(Simulator, StatePrintsEveryFieldAndTheBody) {
   // Every numeric field of the record, in its order, each set to a value of its own; every
   // other one is not a whole number.
   const char* const fields[] = {
-      "score",     "highScore", "lives",       "room",          "mushroomsLeft",
-      "targetLength", "bodyColor", "stepDelay", "minStepDelay", "headX",
-      "headY",     "stepX",     "stepY",       "heading",       "lastHeading",
-      "controlMode", "mushroomGlyph", "nextBonusRoom", "crawlDelay",
+      "score",        "highScore",     "lives",         "room",         "mushroomsLeft",
+      "targetLength", "bodyColor",     "stepDelay",     "minStepDelay", "headX",
+      "headY",        "stepX",         "stepY",         "heading",      "lastHeading",
+      "controlMode",  "mushroomGlyph", "nextBonusRoom", "crawlDelay",
   };
   std::string script;
   std::string expected;

@@ -12,15 +12,25 @@ Console::Console(Host& host)
 }
 
 KeyString Console::readKey() {
-  host_.pollInput();
   const bool sameRun =
       activity_ == activityAtEmptyPoll_ && screen_.revision() == revisionAtEmptyPoll_;
-  if (!sameRun) emptyPollsInRun_ = 0;
-  if (!keyboard_.hasKey() && emptyPollsInRun_ >= kEmptyPollsBeforeIdle) {
-    host_.waitUntil(host_.now() + kIdlePollNs, true);
-    host_.pollInput();
+  if (!sameRun) {
+    emptyPollsInRun_ = 0;
+    owedEmptyPolls_ = 0;
+    idlePollBegun_ = false;
   }
-  const KeyString key = keyboard_.readKey();
+  KeyString key;
+  if (owedEmptyPolls_ > 0) {
+    --owedEmptyPolls_;  // a poll that ended before the key came, or with none
+  } else {
+    host_.pollInput();
+    if (!keyboard_.hasKey() && emptyPollsInRun_ >= kEmptyPollsBeforeIdle) sleepWhileIdle();
+    if (owedEmptyPolls_ > 0) {
+      --owedEmptyPolls_;
+    } else {
+      key = keyboard_.readKey();
+    }
+  }
   if (key.empty()) {
     ++emptyPollsInRun_;
     activityAtEmptyPoll_ = activity_;
@@ -30,6 +40,31 @@ KeyString Console::readKey() {
     activityAtEmptyPoll_ = UINT64_MAX;
   }
   return key;
+}
+
+void Console::sleepWhileIdle() {
+  if (!idlePollBegun_) {
+    idlePollStartNs_ = host_.now();
+    idlePollBegun_ = true;
+  }
+  for (;;) {
+    host_.waitUntil(idlePollStartNs_ + kLongestIdleSleepNs, true);
+    host_.pollInput();
+    const TimeNs slept = host_.now() - idlePollStartNs_;
+    if (keyboard_.hasKey()) {
+      // The key ends the poll whose end it reached first; the polls before it were empty.
+      owedEmptyPolls_ = slept > 0 ? (slept - 1) / kIdlePollNs : 0;
+      idlePollBegun_ = false;
+      return;
+    }
+    // The host may wake early (a signal, a resize); only whole polls have passed.
+    const std::int64_t whole = slept / kIdlePollNs;
+    if (whole > 0) {
+      owedEmptyPolls_ = whole;
+      idlePollStartNs_ += whole * kIdlePollNs;
+      return;
+    }
+  }
 }
 
 int Console::readStick(int index) {

@@ -17,10 +17,15 @@ class Console {
  public:
   // A prompt loop polls the keyboard with nothing else in between. Once such a run of empty
   // polls is longer than the ten reads that flush the buffer after a lost life, each further
-  // poll waits up to this long for a keystroke, so that a prompt does not spin a core. The
-  // wait ends as soon as a key arrives.
+  // poll stands for up to this long of waiting for a keystroke, so that a prompt does not
+  // spin a core, and ends early when a key arrives.
   static constexpr TimeNs kIdlePollNs = 10 * kNsPerMs;
   static constexpr int kEmptyPollsBeforeIdle = 10;
+  // The host is not woken for each of those polls: it sleeps until a key comes (or this
+  // long at most, which keeps every deadline far from overflowing), and the polls the sleep
+  // stood for are then handed out at once, so the prompt sees the same run as if it had
+  // woken every 10 ms.
+  static constexpr TimeNs kLongestIdleSleepNs = 60'000 * kNsPerMs;
 
   explicit Console(Host& host);
   Console(const Console&) = delete;
@@ -50,6 +55,9 @@ class Console {
 
  private:
   void noteActivity() { ++activity_; }
+  // Sleeps until a key comes or whole idle polls have passed, and counts them in
+  // `owedEmptyPolls_`.
+  void sleepWhileIdle();
 
   Host& host_;
   Keyboard keyboard_;
@@ -64,6 +72,10 @@ class Console {
   std::uint64_t activityAtEmptyPoll_ = UINT64_MAX;
   std::uint64_t revisionAtEmptyPoll_ = UINT64_MAX;
   int emptyPollsInRun_ = 0;
+  // Idle polls that a sleep stood for and that readKey has still to return empty.
+  std::int64_t owedEmptyPolls_ = 0;
+  bool idlePollBegun_ = false;  // the next idle poll began at `idlePollStartNs_`
+  TimeNs idlePollStartNs_ = 0;
 };
 
 }  // namespace glix

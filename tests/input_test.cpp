@@ -140,15 +140,12 @@ TEST_F(ConsoleKeys, ALongRunOfEmptyPollsIdlesButTheFlushAfterALostLifeDoesNot) {
   // Ten reads in a row, as after a lost life: none of them waits.
   for (int i = 0; i < Console::kEmptyPollsBeforeIdle; ++i) EXPECT_TRUE(console.readKey().empty());
   EXPECT_EQ(host.now(), 0);
-  // The run goes on, as at a prompt: from now on each empty poll idles.
+  // The run goes on, as at a prompt: from now on each empty poll stands for 10 ms of
+  // waiting, and a key ends the poll during which it arrives.
+  host.typeAt(2 * Console::kIdlePollNs + 4 * kNsPerMs, {KeyKind::letter, 'k'});
   EXPECT_TRUE(console.readKey().empty());
-  EXPECT_EQ(host.now(), Console::kIdlePollNs);
   console.random(1);  // drawing numbers does not end the run
   EXPECT_TRUE(console.readKey().empty());
-  EXPECT_EQ(host.now(), 2 * Console::kIdlePollNs);
-
-  // A key arriving during an idle poll ends it at once.
-  host.typeAt(host.now() + 4 * kNsPerMs, {KeyKind::letter, 'k'});
   EXPECT_TRUE(console.readKey().is('K'));
   EXPECT_EQ(host.now(), 2 * Console::kIdlePollNs + 4 * kNsPerMs);
 }

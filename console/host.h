@@ -24,6 +24,9 @@ class AudioSink {
   virtual void play(const ScheduledTone& tone) = 0;
   // Playback was stopped at once: everything not yet played is dropped.
   virtual void stopAll(TimeNs at) = 0;
+  // The game's clock stands still from now until this is called again with false: what
+  // was sounding falls silent and resumes where it stood.
+  virtual void setPaused(bool /*paused*/) {}
 };
 
 class SilentSink final : public AudioSink {

@@ -50,6 +50,41 @@ TEST_F(ToneRendererTest, ATonePlayedAfterAPauseStartsWhereTheClockPutsIt) {
   EXPECT_NEAR(static_cast<double>(first->end - first->begin) * 1000.0 / kRate, 27.46, 0.1);
 }
 
+// While the game's clock stands still, the device still asks for blocks: they are silent,
+// and the tones go on afterwards as if the pause had not been, sample for sample.
+TEST_F(ToneRendererTest, APauseRendersSilenceAndTheTonesResumeWhereTheyStood) {
+  ToneRenderer unpaused{kRate, static_cast<int>(kBlock), 50};
+  const ScheduledTone tones[] = {{divisorOf(500), 320, kNsPerMs},
+                                 {divisorOf(800), 64, kNsPerMs + fastTicksToNs(320)}};
+  for (const ScheduledTone& tone : tones) {
+    renderer.play(tone);
+    unpaused.play(tone);
+  }
+  renderUntil(200 * kNsPerMs);
+  renderer.setPaused(true);
+  const std::size_t pausedAt = out.size();
+  for (int block = 0; block < 100; ++block) {  // about a second of the device's time
+    Samples silent(kBlock, 1.0f);
+    renderer.render(silent.data(), kBlock, clock);  // the game's clock stands still
+    out.insert(out.end(), silent.begin(), silent.end());
+  }
+  EXPECT_EQ(peakOf(Samples(out.begin() + static_cast<std::ptrdiff_t>(pausedAt), out.end())), 0.0f);
+  renderer.setPaused(false);
+  renderUntil(1000 * kNsPerMs);
+
+  Samples expected;
+  for (TimeNs at = 0; at + kBlockNs <= 1000 * kNsPerMs; at += kBlockNs) {
+    Samples block(kBlock);
+    unpaused.render(block.data(), kBlock, at);
+    expected.insert(expected.end(), block.begin(), block.end());
+  }
+  Samples heard(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(pausedAt));
+  heard.insert(heard.end(), out.begin() + static_cast<std::ptrdiff_t>(pausedAt + 100 * kBlock),
+               out.end());
+  ASSERT_GT(peakOf(expected), 0.05f);
+  EXPECT_EQ(heard, expected);
+}
+
 TEST_F(ToneRendererTest, StopAllSilencesAtOnceAndDropsTheTonesStillWaiting) {
   play(500, 320, kNsPerMs);                       // 549 ms
   play(800, 320, kNsPerMs + fastTicksToNs(320));  // waiting behind it

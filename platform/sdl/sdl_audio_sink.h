@@ -30,6 +30,7 @@ class SdlAudioSink final : public AudioSink {
 
   void play(const ScheduledTone& tone) override { renderer_->play(tone); }
   void stopAll(TimeNs) override { renderer_->stopAll(); }
+  void setPaused(bool paused) override { renderer_->setPaused(paused); }
 
   // 0 to 100; the level follows the square of it.
   void setVolume(int percent) { renderer_->setVolume(percent); }

@@ -144,6 +144,11 @@ void ToneRenderer::startPending() {
 }
 
 void ToneRenderer::render(float* out, std::size_t frames, TimeNs hostNow) {
+  if (paused_.load(std::memory_order_acquire)) {
+    std::fill(out, out + frames, 0.0f);
+    renders_.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
   followClock(hostNow);
   takeCommands();
   const float target = targetLevel();

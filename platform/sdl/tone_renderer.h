@@ -32,6 +32,9 @@ class ToneRenderer {
   void stopAll();
   void setVolume(int percent);
   void setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+  // While paused the game's clock stands still, and so do the samples: render() gives
+  // silence and makes no frame of its own, so tones go on where they stood afterwards.
+  void setPaused(bool paused) { paused_.store(paused, std::memory_order_release); }
   // Tones dropped because the ring was full; the game's pace is never held up instead.
   std::uint64_t droppedTones() const { return dropped_.load(std::memory_order_relaxed); }
   // Calls of render() so far, and whether the last one ended with nothing left to sound.
@@ -74,6 +77,7 @@ class ToneRenderer {
   std::atomic<std::uint32_t> generation_{0};
   std::atomic<int> volume_;
   std::atomic<bool> muted_{false};
+  std::atomic<bool> paused_{false};
   std::atomic<std::uint64_t> dropped_{0};
   std::atomic<bool> quiet_{true};
   std::atomic<std::uint64_t> renders_{0};

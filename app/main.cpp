@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "console/console.h"
+#include "console/pausable_clock.h"
 #include "game/flow.h"
 #include "game/shown_characters.h"
 #include "platform/real_clock.h"
@@ -45,14 +46,15 @@ RunResult runOn(glix::Host& host, const Options& options, glix::GameObserver* ob
 
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
-RunResult playInTerminal(const Options& options, glix::SdlSession& sdl) {
+RunResult playInTerminal(const Options& options, glix::SdlSession& sdl,
+                          glix::PausableClock& clock) {
   RunResult result;
   int endSignal = 0;
   try {
     glix::SignalWatch signals;
     glix::TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     glix::TerminalHost host(session, signals,
-                            glix::colourDepthFromEnvironment(std::getenv("COLORTERM")));
+                            glix::colourDepthFromEnvironment(std::getenv("COLORTERM")), clock);
     host.useAudio(sdl.audio());
     host.useStick(sdl.stick());
     result = runOn(host, options);
@@ -67,7 +69,7 @@ RunResult playInTerminal(const Options& options, glix::SdlSession& sdl) {
 
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
 std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& sdl,
-                                      std::string& why) {
+                                      glix::PausableClock& clock, std::string& why) {
   glix::WindowOptions window;
   if (!options.fontPath.empty()) window.fontPath = options.fontPath;
   window.scale = options.scale;
@@ -76,6 +78,7 @@ std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& 
   window.characters = glix::gameCharacters();
   try {
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
+    host.useClock(clock);
     try {
       return runOn(host, options);
     } catch (const glix::WindowClosed&) {
@@ -108,20 +111,23 @@ int play(const Options& options) {
   if (!wantWindow && !terminalCanPlay()) return 1;
   RunResult result;
   std::string notice;
-  // Start the one real clock here, so that the audio thread never waits to set it up.
+  // Start the one real clock here, so that the audio thread never waits to set it up. The
+  // game and its sound run on the game's clock over it, which a host may pause.
   glix::realClockNow();
+  glix::PausableClock gameClock(glix::realClockNow);
   {
-    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume}, glix::realClockNow);
+    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume},
+                         [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, sdl, why);
+    if (wantWindow) inWindow = playInWindow(options, sdl, gameClock, why);
     if (inWindow) {
       result = *inWindow;
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
       if (!onTerminal() || !terminalCanPlay()) return 1;
-      result = playInTerminal(options, sdl);
+      result = playInTerminal(options, sdl, gameClock);
     }
     notice = sdl.notice();
   }

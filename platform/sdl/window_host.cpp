@@ -19,6 +19,7 @@ namespace glix {
 namespace {
 
 constexpr const char* kWindowTitle = "GLIX";
+constexpr const char* kPausedWindowTitle = "GLIX - paused";
 constexpr int kMaxStartingScale = 8;
 
 void setVideoHints() {
@@ -146,7 +147,7 @@ WindowHost::~WindowHost() {
   watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
 }
 
-TimeNs WindowHost::now() const { return realClockNow(); }
+TimeNs WindowHost::now() const { return clock_->now(); }
 
 void WindowHost::setFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
@@ -163,16 +164,24 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       needPresent_ = true;
+      pausedWhileHidden_ = hidden();
+      updatePause();
       break;
     case SDL_KEYDOWN: {
+      if (event.key.keysym.sym == SDLK_PAUSE) {
+        if (event.key.repeat == 0) pausedByKey_ = !pausedByKey_;
+        updatePause();
+        break;
+      }
       const WindowKeys::KeyDown key = keys_.keyDown(event.key.keysym, event.key.repeat != 0);
       if (key.toggleFullScreen) setFullScreen(!fullScreen_);
-      if (key.key && keyboard_ != nullptr) keyboard_->press(*key.key);
+      // Keys pressed while the game stands still would act on a moment that does not move.
+      if (key.key && keyboard_ != nullptr && !paused()) keyboard_->press(*key.key);
       break;
     }
     case SDL_TEXTINPUT:
       for (const KeyPress& key : keys_.textInput(event.text.text)) {
-        if (keyboard_ != nullptr) keyboard_->press(key);
+        if (keyboard_ != nullptr && !paused()) keyboard_->press(key);
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -185,6 +194,15 @@ void WindowHost::handle(const SDL_Event& event) {
   }
 }
 
+void WindowHost::updatePause() {
+  const bool paused = pausedByKey_ || pausedWhileHidden_;
+  if (paused == clock_->paused()) return;
+  clock_->setPaused(paused);
+  audio_.setPaused(paused);
+  // A steady sign outside the picture: the picture itself stays as it stood.
+  SDL_SetWindowTitle(window_, paused ? kPausedWindowTitle : kWindowTitle);
+}
+
 void WindowHost::pumpEvents() {
   SDL_Event event;
   while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
@@ -192,6 +210,7 @@ void WindowHost::pumpEvents() {
   if (watch_->gone()) closed_ = true;
   if (closed_) {
     // The sound stops with the window rather than playing on after it has gone.
+    audio_.setPaused(false);
     audio_.stopAll(now());
     throw WindowClosed{};
   }
@@ -258,6 +277,17 @@ void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
   pumpEvents();
   presentIfDue();
   for (;;) {
+    if (paused()) {
+      // Nothing moves: only the window's own events (shown again, the Pause key, a close)
+      // are waited for, and the picture is drawn again only when the window asks for it.
+      SDL_Event event;
+      if (SDL_WaitEvent(&event) != 0) {
+        handle(event);
+        pumpEvents();
+      }
+      if (needPresent_ && !hidden()) presentNow();
+      continue;
+    }
     if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
     const TimeNs current = now();
     if (current >= deadline) return;

@@ -10,7 +10,9 @@
 
 #include "console/host.h"
 #include "console/input.h"
+#include "console/pausable_clock.h"
 #include "console/text_screen.h"
+#include "platform/real_clock.h"
 #include "platform/sdl/psf_font.h"
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_keys.h"
@@ -64,6 +66,12 @@ class WindowHost final : public ConnectedHost {
   // Draws the screen now, whatever the pacing of frames.
   void presentNow();
   SDL_Window* window() const { return window_; }
+
+  // The game's clock, paused and resumed here: by the Pause key (the window's own key; the
+  // game never sees it) and while the window is minimised or hidden. The audio reads the
+  // same clock. Until this is called the window keeps a clock of its own.
+  void useClock(PausableClock& clock) { clock_ = &clock; }
+  bool paused() const { return clock_->paused(); }
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
 
  private:
@@ -77,6 +85,7 @@ class WindowHost final : public ConnectedHost {
   std::string drawFrame();
   bool hidden() const;
   void sleepFor(TimeNs duration);
+  void updatePause();
 
   AudioSink& audio_;
   StickSource& stick_;
@@ -95,6 +104,10 @@ class WindowHost final : public ConnectedHost {
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
   TimeNs lastPresentNs_ = 0;
   bool closed_ = false;
+  PausableClock ownClock_{realClockNow};
+  PausableClock* clock_ = &ownClock_;
+  bool pausedByKey_ = false;
+  bool pausedWhileHidden_ = false;
 };
 
 }  // namespace glix

@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_host.h"
 
 #include "platform/common/timespec_of.h"
-#include "platform/real_clock.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -13,15 +12,25 @@
 
 namespace glix {
 
-TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth)
-    : session_(session), signals_(signals), renderer_(depth), size_(session.size()) {}
+TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
+                           PausableClock& clock)
+    : session_(session),
+      signals_(signals),
+      clock_(clock),
+      renderer_(depth),
+      size_(session.size()) {}
 
-TimeNs TerminalHost::now() const { return realClockNow(); }
+TimeNs TerminalHost::now() const { return clock_.now(); }
 
 void TerminalHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
   for (;;) {
     answerSignals();
     present();
+    if (paused()) {
+      // Only a signal (a resize, a continue, the end) or input changes anything now.
+      takeInput(-1);
+      continue;
+    }
     if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
     const TimeNs current = now();
     if (current >= deadline) return;
@@ -42,9 +51,7 @@ void TerminalHost::answerSignals() {
   if (const int signal = signals_.takeEnd(); signal != 0) throw EndedBySignal{signal};
   bool redraw = false;
   if (signals_.takeStop()) {
-    session_.suspend();
-    signals_.stopProcess();
-    session_.resume();
+    suspend();
     redraw = true;
   }
   if (signals_.takeContinue()) {
@@ -62,6 +69,21 @@ void TerminalHost::answerSignals() {
   }
 }
 
+void TerminalHost::suspend() {
+  // The game's moment is kept while the terminal is someone else's.
+  setPaused(true);
+  session_.suspend();
+  signals_.stopProcess();
+  session_.resume();
+  setPaused(tooSmall_);
+}
+
+void TerminalHost::setPaused(bool paused) {
+  if (paused == clock_.paused()) return;
+  clock_.setPaused(paused);
+  audio_->setPaused(paused);
+}
+
 void TerminalHost::present() {
   if (screen_ == nullptr || (!redrawDue_ && screen_->revision() == shownRevision_)) return;
   shownRevision_ = screen_->revision();
@@ -75,12 +97,16 @@ void TerminalHost::present() {
     renderer_.renderTooSmall(size_, frame, output_);
   }
   session_.write(output_);
+  // Nobody can play what nobody sees: the game waits until the screen fits again.
+  tooSmall_ = !placement;
+  setPaused(tooSmall_);
 }
 
 void TerminalHost::takeInput(TimeNs timeoutNs) {
   pollfd input{session_.inputFd(), POLLIN, 0};
   const timespec timeout = timespecOf(timeoutNs);
-  const int ready = ::ppoll(&input, 1, &timeout, signals_.waitMask());
+  const int ready =
+      ::ppoll(&input, 1, timeoutNs < 0 ? nullptr : &timeout, signals_.waitMask());
   if (ready > 0 && (input.revents & POLLIN) != 0) {
     std::array<char, 256> bytes{};
     const ssize_t count = ::read(session_.inputFd(), bytes.data(), bytes.size());
@@ -97,7 +123,8 @@ void TerminalHost::takeInput(TimeNs timeoutNs) {
 }
 
 void TerminalHost::deliver() {
-  if (keyboard_ != nullptr) {
+  // Keys typed while the game stands still would act on a screen nobody sees.
+  if (keyboard_ != nullptr && !paused()) {
     // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
     for (const KeyPress& key : keys_) keyboard_->press(key);
   }

@@ -6,6 +6,7 @@
 
 #include "console/host.h"
 #include "console/input.h"
+#include "console/pausable_clock.h"
 #include "console/text_screen.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
@@ -20,12 +21,15 @@ struct EndedBySignal {
   int signal;
 };
 
-// The console on a real terminal: the clock is the steady clock, waits sleep in ppoll on
+// The console on a real terminal: the clock is the game's clock, waits sleep in ppoll on
 // the terminal's input so that a keystroke ends an idle wait at once, and every wait first
-// shows what changed on the screen.
+// shows what changed on the screen. The game stands still while it cannot be seen: while
+// the terminal is too small for the screen and while the program is suspended.
 class TerminalHost final : public ConnectedHost {
  public:
-  TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth);
+  // `clock` is the game's clock, paused and resumed here; the audio reads it too.
+  TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
+               PausableClock& clock);
 
   TimeNs now() const override;
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;
@@ -37,15 +41,21 @@ class TerminalHost final : public ConnectedHost {
   void useAudio(AudioSink& audio) { audio_ = &audio; }
   void useStick(StickSource& stick) { stick_ = &stick; }
 
+  bool paused() const { return clock_.paused(); }
+
  private:
   void answerSignals();
   void present();
   // Waits up to `timeoutNs` for input, a signal or nothing, and takes in what came.
   void takeInput(TimeNs timeoutNs);
   void deliver();
+  void setPaused(bool paused);
+  void suspend();
 
   TerminalSession& session_;
   SignalWatch& signals_;
+  PausableClock& clock_;
+  bool tooSmall_ = false;
   FrameRenderer renderer_;
   KeyDecoder decoder_;
   TerminalSize size_;

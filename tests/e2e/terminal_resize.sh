@@ -1,5 +1,5 @@
-# The real glix in a terminal too small for it: a clear message while the game goes on,
-# one column a cell from 40x25, and the screen back whole when the terminal grows again.
+# The real glix in a terminal too small for it: a clear message while the game stands
+# still, one column a cell from 40x25, and the screen back whole when the terminal grows.
 source "$(dirname "$0")/terminal_tmux.bash"
 
 start_glix || { fail "glix did not start"; finish; }
@@ -9,12 +9,16 @@ tmux_ resize-window -t glix -x 30 -y 20
 sleep 0.5
 pane_text | grep -q "Terminal too small." || fail "no message in a 30x20 terminal"
 pane_text | grep -q "GLIX needs 40x25," || fail "the message does not say the size needed"
-# The game goes on underneath: the skill prompt still takes its key.
-tmux_ send-keys -t glix 1
+# The game stands still underneath: a key typed meanwhile does nothing.
+tmux_ send-keys -t glix 2
 sleep 0.3
 
 tmux_ resize-window -t glix -x 40 -y 25
 sleep 0.5
+[[ "$(pane_row 22)" == "       Easy (1)    Difficult (2)"* ]] ||
+  fail "a key typed while too small was taken: row 22 shows '$(pane_row 22)'"
+tmux_ send-keys -t glix 1
+sleep 0.3
 [[ "$(pane_row 13)" == "         (J)oystick OR (K)eyboard"* ]] ||
   fail "at 40x25 the control prompt is not shown one column a cell: '$(pane_row 13)'"
 

@@ -1,0 +1,67 @@
+# The real glix stands still while nobody can see it: while the terminal is too small and
+# while it is suspended. The worm runs towards the wall; three seconds of either would cost
+# a life if the game went on, and afterwards it goes on from the same moment.
+source "$(dirname "$0")/terminal_tmux.bash"
+
+# Waits until the head has left its first cell, so that the worm is surely under way.
+wait_until_moving() {
+  local first row column i
+  first=$(head_cell)
+  for i in $(seq 1 100); do
+    read -r row column <<<"$(head_cell)"
+    [ -n "${row:-}" ] && [ "$row $column" != "$first" ] && return 0
+    sleep 0.05
+  done
+  fail "the worm never moved"
+}
+
+# Rows the head moved between two "row column" cells.
+rows_moved() {
+  local a b
+  read -r a _ <<<"$1"
+  read -r b _ <<<"$2"
+  echo $((a > b ? a - b : b - a))
+}
+
+start_glix || { fail "glix did not start"; finish; }
+expect_title
+start_room_one
+wait_until_moving
+before=$(head_cell)
+tmux_ resize-window -t glix -x 60 -y 20
+sleep 0.3
+pane_text | grep -q "Terminal too small." || fail "no message in a 60x20 terminal"
+sleep 3
+tmux_ resize-window -t glix -x 80 -y 25
+expect_text 2 31 "LIVES  5" 2
+after=$(head_cell)
+[ -n "$after" ] || fail "no head after growing the terminal again"
+[ "$(rows_moved "$before" "$after")" -le 3 ] ||
+  fail "the worm went on while the terminal was too small: from $before to $after"
+shows_at 2 31 "LIVES  5" || fail "a life was lost while the terminal was too small"
+# It goes on: left alone, the worm reaches the wall and a life is lost.
+expect_text 2 31 "LIVES  4" 20
+kill -TERM "$(glix_pid)"
+expect_exit_status 143
+expect_terminal_restored "after a pause for a small terminal"
+stop_tmux
+
+# Suspended by SIGTSTP for three seconds, then fg: the same moment of play.
+start_glix as-job || { fail "glix did not start"; finish; }
+expect_title
+start_room_one
+wait_until_moving
+before=$(head_cell)
+kill -TSTP "$(glix_pid)"
+for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
+sleep 3
+tmux_ send-keys -t glix "fg" Enter
+expect_text 2 31 "LIVES  5" 2
+after=$(head_cell)
+[ -n "$after" ] || fail "no head after fg"
+[ "$(rows_moved "$before" "$after")" -le 3 ] ||
+  fail "the worm went on while suspended: from $before to $after"
+expect_text 2 31 "LIVES  4" 20
+kill -TERM "$(glix_pid)"
+for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
+finish

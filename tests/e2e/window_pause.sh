@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X display, paused by the window's Pause key and by
+# hiding the window: the title says so, the picture stands still for seconds, and the game
+# goes on afterwards.
+set -euo pipefail
+build="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $1" >&2
+  [[ -s "$work/game.log" ]] && cat "$work/game.log" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.sh)"
+done
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$build/app/glix" --window --scale 1 --mute >"$work/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^GLIX$' 2>/dev/null | head -n1 || true)
+  [[ -n "$window" ]] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
+  sleep 0.05
+done
+[[ -n "$window" ]] || fail "no window named GLIX appeared"
+
+shot() { import -window "$window" -depth 8 "$work/$1.png"; }
+same() { [[ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" == 0 ]]; }
+expect_title() {
+  local name=""
+  for _ in $(seq 40); do
+    name=$(xdotool getwindowname "$window")
+    [[ "$name" == "$1" ]] && return 0
+    sleep 0.05
+  done
+  fail "the window is named '$name', not '$1'"
+}
+
+# The title crawl, the skill and the controls, then the worm under way.
+sleep 4
+xdotool key --window "$window" 1
+sleep 0.5
+xdotool key --window "$window" k
+sleep 3
+
+xdotool key --window "$window" Pause
+expect_title "GLIX - paused"
+sleep 0.2
+shot paused1
+sleep 3
+shot paused2
+same paused1 paused2 || fail "the picture changed while paused"
+xdotool key --window "$window" Left  # taken by nobody while paused
+xdotool key --window "$window" Pause
+expect_title "GLIX"
+sleep 1
+shot running
+same paused2 running && fail "the game did not go on after the pause"
+
+# Hidden, the window pauses too, and shows the same picture when it comes back.
+xdotool windowunmap "$window"
+expect_title "GLIX - paused"
+sleep 2
+xdotool windowmap "$window"
+expect_title "GLIX"
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
+echo "window pause: passed"

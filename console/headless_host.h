@@ -14,8 +14,10 @@ class RecordingSink final : public AudioSink {
  public:
   void play(const ScheduledTone& tone) override { tones.push_back(tone); }
   void stopAll(TimeNs) override { ++stops; }
+  void setPaused(bool on) override { paused = on; }
   std::vector<ScheduledTone> tones;
   int stops = 0;
+  bool paused = false;
 };
 
 // A stick whose counts are set by hand; absent until set.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "console/console.h"
 #include "console/headless_host.h"
@@ -226,6 +228,47 @@ TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
   EXPECT_EQ(height, 400 * scale);
   EXPECT_EQ(said, "glix: --scale 16 does not fit the screen (" + std::to_string(usable.w) + "x" +
                       std::to_string(usable.h) + "); using " + std::to_string(scale) + "\n");
+}
+
+// The Pause key is the window's own: the game never sees it. While paused the game's clock
+// and its sound stand still, the title says so, keys are not taken, and a wait does not end
+// however long it lasts, until Pause comes again.
+TEST_F(WindowHostTest, ThePauseKeyStandsTheGameStillUntilPressedAgain) {
+  pushKey(SDLK_PAUSE);
+  host->pollInput();
+  ASSERT_TRUE(host->paused());
+  EXPECT_TRUE(sink.paused);
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX - paused");
+  const TimeNs frozen = host->now();
+  pushKey(SDLK_1);
+  pushText("1");
+  host->pollInput();
+  EXPECT_EQ(host->now(), frozen);
+
+  std::thread later([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    pushKey(SDLK_PAUSE);
+  });
+  const TimeNs realStart = realClockNow();
+  host->waitUntil(frozen + kNsPerMs, true);
+  const TimeNs realWaited = realClockNow() - realStart;
+  later.join();
+  EXPECT_FALSE(host->paused());
+  EXPECT_FALSE(sink.paused);
+  EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX");
+  EXPECT_GE(realWaited, 60 * kNsPerMs);
+  EXPECT_GE(host->now(), frozen + kNsPerMs);
+  EXPECT_LT(host->now() - frozen, realWaited - 50 * kNsPerMs) << "the pause counted as play";
+  EXPECT_EQ(read(), "") << "neither Pause nor a key typed while paused reaches the game";
+}
+
+TEST_F(WindowHostTest, AHiddenWindowPausesUntilShownAgain) {
+  SDL_HideWindow(host->window());
+  host->pollInput();
+  EXPECT_TRUE(host->paused());
+  SDL_ShowWindow(host->window());
+  host->pollInput();
+  EXPECT_FALSE(host->paused());
 }
 
 TEST_F(WindowHostTest, F11TogglesFullScreen) {

@@ -245,11 +245,13 @@ TEST_F(WindowHostTest, ThePauseKeyStandsTheGameStillUntilPressedAgain) {
   host->pollInput();
   EXPECT_EQ(host->now(), frozen);
 
+  // Read before the other thread starts its sleep, so that the pause lasts at least 60 ms
+  // of real time after it.
+  const TimeNs realStart = realClockNow();
   std::thread later([this] {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     pushKey(SDLK_PAUSE);
   });
-  const TimeNs realStart = realClockNow();
   host->waitUntil(frozen + kNsPerMs, true);
   const TimeNs realWaited = realClockNow() - realStart;
   later.join();

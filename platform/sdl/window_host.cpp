@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "GLIX";
 constexpr const char* kPausedWindowTitle = "GLIX - paused";
+constexpr int kPausedLookAgainMs = 1000;
 constexpr int kMaxStartingScale = 8;
 
 void setVideoHints() {
@@ -280,11 +281,11 @@ void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
     if (paused()) {
       // Nothing moves: only the window's own events (shown again, the Pause key, a close)
       // are waited for, and the picture is drawn again only when the window asks for it.
+      // A window destroyed from outside may leave no event to wake on, only an X error, so
+      // the wait looks again now and then.
       SDL_Event event;
-      if (SDL_WaitEvent(&event) != 0) {
-        handle(event);
-        pumpEvents();
-      }
+      if (SDL_WaitEventTimeout(&event, kPausedLookAgainMs) != 0) handle(event);
+      pumpEvents();
       if (needPresent_ && !hidden()) presentNow();
       continue;
     }

@@ -1,5 +1,5 @@
 # The real glix stands still while nobody can see it: while the terminal is too small and
-# while it is suspended. The worm runs towards the wall; three seconds of either would cost
+# while it is suspended (SIGTSTP or Ctrl+Z). The worm runs towards the wall; three seconds of either would cost
 # a life if the game went on, and afterwards it goes on from the same moment.
 source "$(dirname "$0")/terminal_tmux.bash"
 
@@ -46,22 +46,27 @@ expect_exit_status 143
 expect_terminal_restored "after a pause for a small terminal"
 stop_tmux
 
-# Suspended by SIGTSTP for three seconds, then fg: the same moment of play.
-start_glix as-job || { fail "glix did not start"; finish; }
-expect_title
-start_room_one
-wait_until_moving
-before=$(head_cell)
-kill -TSTP "$(glix_pid)"
-for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
-sleep 3
-tmux_ send-keys -t glix "fg" Enter
-expect_text 2 31 "LIVES  5" 2
-after=$(head_cell)
-[ -n "$after" ] || fail "no head after fg"
-[ "$(rows_moved "$before" "$after")" -le 3 ] ||
-  fail "the worm went on while suspended: from $before to $after"
-expect_text 2 31 "LIVES  4" 20
-kill -TERM "$(glix_pid)"
-for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
+# Suspended for three seconds, by SIGTSTP from outside and by the terminal's own Ctrl+Z,
+# then fg: the same moment of play.
+for how in signal ctrl-z; do
+  start_glix as-job || { fail "glix did not start"; finish; }
+  expect_title
+  start_room_one
+  wait_until_moving
+  before=$(head_cell)
+  if [ "$how" = signal ]; then kill -TSTP "$(glix_pid)"; else tmux_ send-keys -t glix C-z; fi
+  for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
+  pane_text | grep -q "Stopped" || fail "$how: the game was not suspended"
+  sleep 3
+  tmux_ send-keys -t glix "fg" Enter
+  expect_text 2 31 "LIVES  5" 2
+  after=$(head_cell)
+  [ -n "$after" ] || fail "$how: no head after fg"
+  [ "$(rows_moved "$before" "$after")" -le 3 ] ||
+    fail "$how: the worm went on while suspended: from $before to $after"
+  expect_text 2 31 "LIVES  4" 20
+  kill -TERM "$(glix_pid)"
+  for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
+  stop_tmux
+done
 finish

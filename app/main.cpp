@@ -47,7 +47,7 @@ RunResult runOn(glix::Host& host, const Options& options, glix::GameObserver* ob
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
 RunResult playInTerminal(const Options& options, glix::SdlSession& sdl,
-                          glix::PausableClock& clock) {
+                         glix::PausableClock& clock) {
   RunResult result;
   int endSignal = 0;
   try {

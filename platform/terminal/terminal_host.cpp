@@ -105,8 +105,7 @@ void TerminalHost::present() {
 void TerminalHost::takeInput(TimeNs timeoutNs) {
   pollfd input{session_.inputFd(), POLLIN, 0};
   const timespec timeout = timespecOf(std::max<TimeNs>(timeoutNs, 0));
-  const int ready =
-      ::ppoll(&input, 1, timeoutNs < 0 ? nullptr : &timeout, signals_.waitMask());
+  const int ready = ::ppoll(&input, 1, timeoutNs < 0 ? nullptr : &timeout, signals_.waitMask());
   if (ready > 0 && (input.revents & POLLIN) != 0) {
     std::array<char, 256> bytes{};
     const ssize_t count = ::read(session_.inputFd(), bytes.data(), bytes.size());

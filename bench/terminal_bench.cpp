@@ -131,7 +131,11 @@ void BM_TerminalBytesPerFullScreen(benchmark::State& state) {
   const auto depth = static_cast<glix::ColourDepth>(state.range(0));
   const glix::Frame frame = gameScreenShowing(state.range(1) == 0 ? "GLIX OF TOVAL" : "ROOM   1");
   const glix::ScreenPlacement placement{2, 0, 0};
-  glix::FrameRenderer renderer(depth);
+  // Terminals set up for East Asian text may draw walls and blocks two columns wide; for them
+  // the cell after each is placed afresh.
+  const auto ambiguous = state.range(2) == 0 ? glix::AmbiguousWidth::oneColumn
+                                             : glix::AmbiguousWidth::uncertain;
+  glix::FrameRenderer renderer(depth, ambiguous);
   std::string out;
   std::size_t bytes = 0;
   for (auto _ : state) {
@@ -147,7 +151,8 @@ void BM_TerminalBytesPerFullScreen(benchmark::State& state) {
 BENCHMARK(BM_TerminalBytesPerFullScreen)
     ->ArgsProduct({{static_cast<int>(glix::ColourDepth::trueColour),
                     static_cast<int>(glix::ColourDepth::sixteen)},
+                   {0, 1},
                    {0, 1}})
-    ->ArgNames({"depth", "room"});
+    ->ArgNames({"depth", "room", "eastAsian"});
 
 }  // namespace

@@ -173,15 +173,17 @@ TEST(CursorMoves, TakeTheShortestWayFromWhatIsKnown) {
 
 TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
   const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7}, {1, 0, 0}, {1, 2, 5}};
+  for (const AmbiguousWidth ambiguous : {AmbiguousWidth::uncertain, AmbiguousWidth::oneColumn}) {
   for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::sixteen}) {
     for (const ScreenPlacement& placement : placements) {
       SCOPED_TRACE(::testing::Message()
                    << "placement " << placement.columnsPerCell << "," << placement.top << ","
-                   << placement.left << " depth " << static_cast<int>(depth));
+                   << placement.left << " depth " << static_cast<int>(depth) << " ambiguous "
+                   << static_cast<int>(ambiguous));
       FrameMaker maker;
       Frame frame = maker.make();
       TerminalModel terminal = terminalFor(placement);
-      FrameRenderer renderer(depth);
+      FrameRenderer renderer(depth, ambiguous);
       std::string out;
       renderer.render(frame, placement, out);
       EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
@@ -195,6 +197,7 @@ TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
         expectShows(terminal, frame, placement, depth);
       }
     }
+  }
   }
 }
 
@@ -257,6 +260,42 @@ TEST(FrameRenderer, AfterAGlyphOfUncertainWidthTheNextCellIsPlacedAfresh) {
   EXPECT_EQ(terminal.at(5, 6).glyph, "B");
   const std::string bytes = renderer.render(shown);
   EXPECT_EQ(bytes.find("\u263a \x1b"), std::string::npos) << "moved after a smiley";
+}
+
+TEST(FrameRenderer, WhereEveryGlyphTakesOneColumnAWallNeedsNoMoveAfterIt) {
+  Frame shown = blankFrame();
+  Frame next = shown;
+  next.set(0, 5, {178, 7});
+  next.set(1, 5, {'A', 7});
+  FrameRenderer renderer(ColourDepth::trueColour, AmbiguousWidth::oneColumn);
+  std::string out;
+  renderer.render(shown, kWide, out);
+  out.clear();
+  renderer.render(next, kWide, out);
+  EXPECT_NE(out.find("\u2593\u2593A "), std::string::npos) << out;
+}
+
+TEST(GlyphWidth, OnlyAnEastAsianLocaleLeavesTheAmbiguousWidthUncertain) {
+  struct Case {
+    const char* lcAll;
+    const char* lcCtype;
+    const char* lang;
+    AmbiguousWidth width;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, AmbiguousWidth::oneColumn},
+      {nullptr, nullptr, "en_GB.UTF-8", AmbiguousWidth::oneColumn},
+      {nullptr, nullptr, "ja_JP.UTF-8", AmbiguousWidth::uncertain},
+      {"", "", "zh_CN.UTF-8", AmbiguousWidth::uncertain},
+      {nullptr, "ko_KR.UTF-8", "en_US.UTF-8", AmbiguousWidth::uncertain},
+      {"C.UTF-8", "ko_KR.UTF-8", "ja_JP.UTF-8", AmbiguousWidth::oneColumn},  // LC_ALL rules
+      {nullptr, nullptr, "j", AmbiguousWidth::oneColumn},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ambiguousWidthFromLocale(c.lcAll, c.lcCtype, c.lang), c.width)
+        << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCtype ? c.lcCtype : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
 }
 
 TEST(FrameRenderer, BlanksShowOnlyTheirBackground) {

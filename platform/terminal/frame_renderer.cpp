@@ -35,7 +35,8 @@ bool looksAlike(Cell a, Cell b) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(ColourDepth depth) : depth_(depth) {
+FrameRenderer::FrameRenderer(ColourDepth depth, AmbiguousWidth ambiguous)
+    : depth_(depth), ambiguous_(ambiguous) {
   pending_.reserve(static_cast<std::size_t>(Frame::kMaxColumns * TextScreen::kRows));
 }
 
@@ -117,7 +118,7 @@ void FrameRenderer::drawCell(int column, int row, Cell cell, std::string& out) {
   // Printing in the screen's last column may leave the cursor there (the terminal may end
   // there, and does not wrap lines), so the column after it is not known.
   const int after = terminalColumn + placement_.columnsPerCell;
-  const bool oneColumn = isBlank(cell.character) || takesOneColumnEverywhere(cell.character);
+  const bool oneColumn = isBlank(cell.character) || takesOneColumn(cell.character, ambiguous_);
   cursor_.column = oneColumn && after < rightEdge_ ? after : -1;
   if (isBlank(cell.character)) {
     out.append(static_cast<std::size_t>(placement_.columnsPerCell), ' ');

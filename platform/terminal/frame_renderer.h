@@ -6,6 +6,7 @@
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame.h"
+#include "platform/terminal/glyph_width.h"
 #include "platform/terminal/screen_placement.h"
 
 namespace glix {
@@ -18,7 +19,10 @@ namespace glix {
 // two columns wide the cursor is placed afresh, so that the cells after it never shift.
 class FrameRenderer {
  public:
-  explicit FrameRenderer(ColourDepth depth);
+  // Unless told that the terminal draws every glyph in one column, the renderer takes the
+  // glyphs of ambiguous width as perhaps two columns wide.
+  explicit FrameRenderer(ColourDepth depth,
+                         AmbiguousWidth ambiguous = AmbiguousWidth::uncertain);
 
   // Appends the bytes that turn what the terminal shows into `next` at `placement`.
   void render(const Frame& next, const ScreenPlacement& placement, std::string& out);
@@ -50,6 +54,7 @@ class FrameRenderer {
   void setColours(Cell cell, std::string& out);
 
   ColourDepth depth_;
+  AmbiguousWidth ambiguous_;
   bool known_ = false;
   bool messageShown_ = false;
   TerminalSize messageSize_;

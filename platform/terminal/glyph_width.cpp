@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace glix {
 
@@ -21,6 +22,24 @@ constexpr std::array<std::uint8_t, 45> kNeutral = {
 bool takesOneColumnEverywhere(std::uint8_t code) {
   if (code >= 0x20 && code < 0x7F) return true;  // ASCII
   return std::find(kNeutral.begin(), kNeutral.end(), code) != kNeutral.end();
+}
+
+bool takesOneColumn(std::uint8_t code, AmbiguousWidth ambiguous) {
+  return ambiguous == AmbiguousWidth::oneColumn || takesOneColumnEverywhere(code);
+}
+
+AmbiguousWidth ambiguousWidthFromLocale(const char* lcAll, const char* lcCtype, const char* lang) {
+  std::string_view locale;
+  for (const char* setting : {lcAll, lcCtype, lang}) {
+    if (setting != nullptr && *setting != '\0') {
+      locale = setting;
+      break;
+    }
+  }
+  for (const std::string_view eastAsian : {"ja", "ko", "zh"}) {
+    if (locale.substr(0, 2) == eastAsian) return AmbiguousWidth::uncertain;
+  }
+  return AmbiguousWidth::oneColumn;
 }
 
 }  // namespace glix

@@ -13,11 +13,11 @@
 namespace glix {
 
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-                           PausableClock& clock)
+                           AmbiguousWidth ambiguous, PausableClock& clock)
     : session_(session),
       signals_(signals),
       clock_(clock),
-      renderer_(depth),
+      renderer_(depth, ambiguous),
       size_(session.size()) {}
 
 TimeNs TerminalHost::now() const { return clock_.now(); }

@@ -29,7 +29,7 @@ class TerminalHost final : public ConnectedHost {
  public:
   // `clock` is the game's clock, paused and resumed here; the audio reads it too.
   TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-               PausableClock& clock);
+               AmbiguousWidth ambiguous, PausableClock& clock);
 
   TimeNs now() const override;
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;

@@ -145,7 +145,12 @@ restored on every way out.
 GLIX opens a window of its own when a display is available, and plays in the
 terminal otherwise; --window and --terminal choose. In the window, Alt+Enter
 and F11 switch full screen on and off, and closing the window quits. In a
-terminal, the screen needs 80x25 (40x25 at the least).
+terminal, the screen needs 80x25 (40x25 at the least) and a terminal that can
+move its cursor (not TERM=dumb).
+
+The game stands still, sound and all, while the window's Pause key holds it,
+while the window is minimised or hidden, while the terminal is too small and
+while the program is suspended; it goes on where it stood.
 )";
 
 }  // namespace

@@ -131,18 +131,22 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     throw WindowError(message);
   }
   // Shown only now: a renderer may have made the window afresh, and the player (or a test
-  // looking for the window) must never see one that is about to go.
+  // looking for the window) must never see one that is about to go. Watched before it shows,
+  // as it may be destroyed from then on.
+  watch_->watch(window_);
   SDL_ShowWindow(window_);
   scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
-  watch_->watch(window_);
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
 
 WindowHost::~WindowHost() {
-  scaler_.reset();
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(sdlRenderer_);
+  {
+    const X11WindowWatch::Drawing drawing;
+    scaler_.reset();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(sdlRenderer_);
+  }
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
@@ -224,6 +228,9 @@ bool WindowHost::hidden() const {
 }
 
 void WindowHost::presentNow() {
+  // A window destroyed from outside is drawn no more; the next wait or poll closes it.
+  if (watch_->gone()) return;
+  const X11WindowWatch::Drawing drawing;
   const std::string problem = drawFrame();
   if (problem.empty()) {
     SDL_RenderPresent(sdlRenderer_);

@@ -2,6 +2,9 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace glix {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -14,6 +17,7 @@ struct Watched {
   Display* display = nullptr;
   Window window = 0;
   bool gone = false;
+  bool drawing = false;
   XErrorHandler before = nullptr;
 };
 Watched watched;
@@ -27,6 +31,11 @@ int onXError(Display* display, XErrorEvent* error) {
   if (watched.window != 0 && error->resourceid == watched.window &&
       (noSuchWindow || watched.gone)) {
     watched.gone = true;
+    // The driver's call would go on from here with what the failed request left.
+    if (watched.drawing) {
+      std::fflush(nullptr);
+      std::_Exit(EXIT_SUCCESS);
+    }
     return 0;
   }
   return watched.before != nullptr ? watched.before(display, error) : 0;
@@ -78,6 +87,14 @@ bool X11WindowWatch::gone() const {
   return watched.gone;
 }
 
+X11WindowWatch::Drawing::Drawing() {
+  watched.drawing = true;
+}
+
+X11WindowWatch::Drawing::~Drawing() {
+  watched.drawing = false;
+}
+
 #else
 
 X11WindowWatch::X11WindowWatch() = default;
@@ -86,6 +103,8 @@ void X11WindowWatch::watch(SDL_Window*) {}
 bool X11WindowWatch::gone() const {
   return false;
 }
+X11WindowWatch::Drawing::Drawing() = default;
+X11WindowWatch::Drawing::~Drawing() = default;
 
 #endif
 

@@ -13,6 +13,11 @@ namespace glix {
 // taken as its being gone, which the host reads as a close, and every other X error goes
 // on to the handler before.
 //
+// A renderer is another matter: a graphics driver that meets the error in the middle of a
+// frame goes on with whatever the failed request left behind (a software one draws into a
+// window size it never got, and crashes). So while a `Drawing` lives, the window's going
+// ends the program at once, with success, as a close does; the server frees what it held.
+//
 // It must be made before SDL's video starts and outlive it: SDL puts back the handler it
 // found at its start before it closes its connections, and the errors still on their way
 // come in then. Off X11 it does nothing. At most one lives at a time; game thread only.
@@ -27,6 +32,15 @@ class X11WindowWatch {
   void watch(SDL_Window* window);
   // Whether the window was destroyed from outside, as its events or errors have shown.
   bool gone() const;
+
+  // Marks the renderer's calls on the window, for as long as it lives.
+  class Drawing {
+   public:
+    Drawing();
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+  };
 };
 
 }  // namespace glix

@@ -29,7 +29,9 @@ for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.sh)"
 done
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: the server otherwise starts afresh each time its last client leaves, as between two
+# rounds, and drops the next game's connection while it does.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start"

@@ -53,12 +53,11 @@ RunResult playInTerminal(const Options& options, glix::SdlSession& sdl,
   try {
     glix::SignalWatch signals;
     glix::TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
-    glix::TerminalHost host(session, signals,
-                            glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
-                            glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"),
-                                                           std::getenv("LC_CTYPE"),
-                                                           std::getenv("LANG")),
-                            clock);
+    glix::TerminalHost host(
+        session, signals, glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
+        glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                       std::getenv("LANG")),
+        clock);
     host.useAudio(sdl.audio());
     host.useStick(sdl.stick());
     result = runOn(host, options);

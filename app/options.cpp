@@ -83,8 +83,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--mute", "", "play without sound", setMute},
     OptionSpec{"--volume", "N", "sound volume, a whole number from 0 to 100 (default 50)",
                setVolume},
-    OptionSpec{"--scale", "N", "start the window at N times 640x400 (default: the largest that fits)",
-               setScale},
+    OptionSpec{"--scale", "N",
+               "start the window at N times 640x400 (default: the largest that fits)", setScale},
     OptionSpec{"--font", "FILE",
                "PSF1/PSF2 console font for the window (default "
                "/usr/share/consolefonts/default8x16.psf.gz from Debian's console-data)",

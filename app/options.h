@@ -24,7 +24,7 @@ struct Options {
   Display display = Display::automatic;
   bool mute = false;
   int volume = SoundOptions::kDefaultVolume;
-  int scale = 0;  // 0: the largest that fits
+  int scale = 0;         // 0: the largest that fits
   std::string fontPath;  // empty: the default console font
   bool crtAspect = false;
   bool fullScreen = false;

@@ -33,7 +33,8 @@ void renderOneSecond(benchmark::State& state, int hz, std::uint32_t fastTicks) {
     }
   }
   // The share of one core the callback takes is the time per iteration over one second.
-  state.counters["audio_s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["audio_s"] =
+      benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_AudioCallbackPlaySteps(benchmark::State& state) { renderOneSecond(state, 500, 16); }
@@ -52,7 +53,8 @@ void BM_AudioCallbackIdle(benchmark::State& state) {
       clock += glix::TimeNs{kBlock} * 1'000'000'000 / kRate;
     }
   }
-  state.counters["audio_s"] = benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["audio_s"] =
+      benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_AudioCallbackIdle)->Unit(benchmark::kMicrosecond);
 

@@ -3,11 +3,11 @@
 // tone queue (the clock moves on so that it never fills). Also counts allocations per tick.
 #include <benchmark/benchmark.h>
 
-#include "tools/allocation_counter.h"
 #include "console/headless_host.h"
 #include "game/flow.h"
 #include "game/play_tick.h"
 #include "game/rooms.h"
+#include "tools/allocation_counter.h"
 
 namespace {
 

@@ -133,8 +133,8 @@ void BM_TerminalBytesPerFullScreen(benchmark::State& state) {
   const glix::ScreenPlacement placement{2, 0, 0};
   // Terminals set up for East Asian text may draw walls and blocks two columns wide; for them
   // the cell after each is placed afresh.
-  const auto ambiguous = state.range(2) == 0 ? glix::AmbiguousWidth::oneColumn
-                                             : glix::AmbiguousWidth::uncertain;
+  const auto ambiguous =
+      state.range(2) == 0 ? glix::AmbiguousWidth::oneColumn : glix::AmbiguousWidth::uncertain;
   glix::FrameRenderer renderer(depth, ambiguous);
   std::string out;
   std::size_t bytes = 0;

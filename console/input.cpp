@@ -64,15 +64,13 @@ void Keyboard::setKeyboardLocks(std::uint8_t flags) {
 
 KeyString Keyboard::translate(KeyPress key) const {
   switch (key.kind) {
-    case KeyKind::character:
-      return oneByte(key.code);
+    case KeyKind::character: return oneByte(key.code);
     case KeyKind::letter: {
       const bool capital = ((flags_ & lockBits::capsLock) != 0) != key.shift;
       const auto lower = static_cast<std::uint8_t>(key.code | 0x20);
       return oneByte(capital ? static_cast<std::uint8_t>(lower - 32) : lower);
     }
-    case KeyKind::extended:
-      return extendedKey(key.code);
+    case KeyKind::extended: return extendedKey(key.code);
     case KeyKind::keypad: {
       const bool digits = ((flags_ & lockBits::numLock) != 0) != key.shift;
       if (digits) return oneByte(key.code);

@@ -50,9 +50,7 @@ struct KeyString {
   bool is(char character) const {
     return size == 1 && bytes[0] == static_cast<std::uint8_t>(character);
   }
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(bytes.data()), size};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), size}; }
 };
 
 // Lock-flag bits of the keyboard state byte.

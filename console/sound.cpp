@@ -88,9 +88,7 @@ int SoundQueue::waitingCount() const {
   return waiting;
 }
 
-bool SoundQueue::playing() const {
-  return playedOut(currentTick()) < count_;
-}
+bool SoundQueue::playing() const { return playedOut(currentTick()) < count_; }
 
 std::uint16_t SoundQueue::soundingDivisor() const {
   const std::int64_t now = currentTick();

@@ -88,9 +88,7 @@ void TextScreen::writeByte(std::uint8_t byte) {
     case 31:  // cursor down, but never onto or past the last scrolling row
       if (cursorRow_ < kScrollRows - 1) ++cursorRow_;
       break;
-    default:
-      putGlyph(byte);
-      break;
+    default: putGlyph(byte); break;
   }
 }
 

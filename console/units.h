@@ -22,16 +22,15 @@ inline constexpr std::int64_t kFastTicksPerClockTick = 32;
 // (rounded up, so that nsToWholeFastTicks of the result gives `fastTicks` back). 128-bit
 // arithmetic keeps it exact for every tone length the queue accepts.
 constexpr TimeNs fastTicksToNs(std::int64_t fastTicks) {
-  const Int128 scaled = static_cast<Int128>(fastTicks) * kTimerPeriodsPerFastTick *
-                          1'000'000'000;
+  const Int128 scaled = static_cast<Int128>(fastTicks) * kTimerPeriodsPerFastTick * 1'000'000'000;
   return static_cast<TimeNs>((scaled + kTimerHz - 1) / kTimerHz);
 }
 
 // Number of whole fast ticks that have passed `ns` nanoseconds after an origin.
 constexpr std::int64_t nsToWholeFastTicks(TimeNs ns) {
   const Int128 scaled = static_cast<Int128>(ns) * kTimerHz;
-  return static_cast<std::int64_t>(scaled / (static_cast<Int128>(kTimerPeriodsPerFastTick) *
-                                             1'000'000'000));
+  return static_cast<std::int64_t>(scaled /
+                                   (static_cast<Int128>(kTimerPeriodsPerFastTick) * 1'000'000'000));
 }
 
 inline constexpr TimeNs kNsPerMs = 1'000'000;

@@ -55,8 +55,6 @@ inline CellPlace tailCell(const GameState& state) {
 }
 
 // The cell of the worm's head.
-inline CellPlace headCell(const GameState& state) {
-  return {state.headX, state.headY};
-}
+inline CellPlace headCell(const GameState& state) { return {state.headX, state.headY}; }
 
 }  // namespace glix

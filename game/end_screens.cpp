@@ -17,8 +17,7 @@ constexpr float kHighScorePause = 1000;
 
 // Longer than a row: the line-fit test moves it to row 23, it fills that row and half the
 // next, and its closing new line on row 24 scrolls the whole picture up by one.
-constexpr std::string_view kReplayPrompt =
-    "Press the <space bar> to play again,    or <Q> to quit";
+constexpr std::string_view kReplayPrompt = "Press the <space bar> to play again,    or <Q> to quit";
 
 void printScoreLine(TextScreen& screen, int row, std::string_view label, float value) {
   screen.locate({row, 12});

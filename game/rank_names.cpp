@@ -10,8 +10,8 @@ namespace glix {
 namespace {
 
 // The rank reached in each room; rooms 10 and 11 and the way home share the top rank.
-constexpr std::string_view kRanks[] = {"ZERO",   "ROOKIE",       "NOVICE",
-                                       "AVERAGE", "MASTER",      "GRAND MASTER",
+constexpr std::string_view kRanks[] = {"ZERO",    "ROOKIE",       "NOVICE",
+                                       "AVERAGE", "MASTER",       "GRAND MASTER",
                                        "WIZARD",  "GRAND WIZARD", "SUPER STAR"};
 constexpr std::string_view kTopRank = "HALL OF FAMER";
 constexpr std::size_t kFirstRoom = 1;

@@ -15,8 +15,7 @@ void printLines(TextScreen& screen, std::span<const ScreenLine> lines) {
   }
 }
 
-void queueSweep(Console& console, float fromHz, float toHz, float stepHz,
-                float lengthClockTicks) {
+void queueSweep(Console& console, float fromHz, float toHz, float stepHz, float lengthClockTicks) {
   const auto inRange = [&](float hz) { return stepHz > 0 ? hz <= toHz : hz >= toHz; };
   for (float hz = fromHz; inRange(hz); hz += stepHz) console.playTone(hz, lengthClockTicks);
 }

@@ -24,7 +24,6 @@ void printLines(TextScreen& screen, std::span<const ScreenLine> lines);
 // Queues one tone per frequency from `fromHz` to `toHz` in steps of `stepHz`, tested at the
 // top like every counted loop of the game, so the end is included only when a step lands on
 // it. Waits whenever the sound queue is full.
-void queueSweep(Console& console, float fromHz, float toHz, float stepHz,
-                float lengthClockTicks);
+void queueSweep(Console& console, float fromHz, float toHz, float stepHz, float lengthClockTicks);
 
 }  // namespace glix

@@ -24,9 +24,7 @@ constexpr std::array<Way, 5> kWays{{
     {0, -1, direction::down},
 }};
 
-const Way& wayOf(float code) {
-  return kWays[static_cast<std::size_t>(roundToInteger(code))];
-}
+const Way& wayOf(float code) { return kWays[static_cast<std::size_t>(roundToInteger(code))]; }
 
 void go(GameState& state, float code) {
   state.stepX = wayOf(code).stepX;

@@ -10,9 +10,9 @@ namespace glix::testing {
 namespace {
 
 TEST(RoundToInteger, HalvesGoToTheEvenNeighbour) {
-  const std::pair<float, int> cases[] = {{2.5f, 2},  {3.5f, 4},   {-2.5f, -2}, {-3.5f, -4},
-                                         {0.5f, 0},  {1.49f, 1},  {1.51f, 2},  {32767.4f, 32767},
-                                         {-32768.5f, -32768}};
+  const std::pair<float, int> cases[] = {{2.5f, 2},   {3.5f, 4},         {-2.5f, -2},
+                                         {-3.5f, -4}, {0.5f, 0},         {1.49f, 1},
+                                         {1.51f, 2},  {32767.4f, 32767}, {-32768.5f, -32768}};
   for (const auto& [value, expected] : cases) EXPECT_EQ(roundToInteger(value), expected) << value;
 }
 
@@ -38,8 +38,8 @@ TEST(ValueOf, ReadsTheLeadingNumber) {
 
 TEST(FormatNumber, SignDigitsAndTrailingBlank) {
   const std::pair<float, const char*> cases[] = {
-      {0.0f, " 0 "},   {5.0f, " 5 "},   {1234.0f, " 1234 "},    {-7.0f, "-7 "},
-      {0.5f, " .5 "},  {-0.25f, "-.25 "}, {16777216.0f, " 16777216 "}, {2.5f, " 2.5 "}};
+      {0.0f, " 0 "},  {5.0f, " 5 "},     {1234.0f, " 1234 "},         {-7.0f, "-7 "},
+      {0.5f, " .5 "}, {-0.25f, "-.25 "}, {16777216.0f, " 16777216 "}, {2.5f, " 2.5 "}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
 }
 

@@ -91,9 +91,9 @@ TEST(GameOverScreen, FinalPictureAfterThePromptScrollsItUp) {
   EXPECT_EQ(rig.screen().cursorColumn(), 0);
   EXPECT_EQ(rig.screen().currentAttribute(), 7);
 
-  const std::vector<ExpectedTone> tones{
-      {220, 1},   {320, 1},   {420, 1},   {520, 1},   {620, 1},   {720, 1},   {820, 1},
-      {880, .5f}, {780, .5f}, {680, .5f}, {580, .5f}, {480, .5f}, {380, .5f}, {280, .5f}};
+  const std::vector<ExpectedTone> tones{{220, 1},   {320, 1},   {420, 1},   {520, 1},   {620, 1},
+                                        {720, 1},   {820, 1},   {880, .5f}, {780, .5f}, {680, .5f},
+                                        {580, .5f}, {480, .5f}, {380, .5f}, {280, .5f}};
   EXPECT_EQ(requested(rig.host.tones), tones);
 }
 
@@ -151,9 +151,9 @@ TEST(NewHighScore, ShowsItsTwoLinesWhileTheFanfareIsQueued) {
 
 TEST(RankLine, CentredTextForTheRoomReached) {
   const std::tuple<float, const char*, int> cases[] = {
-      {1, "ZERO", 9},          {2, "ROOKIE", 8},      {3, "NOVICE", 8},
-      {4, "AVERAGE", 7},       {5, "MASTER", 8},      {6, "GRAND MASTER", 5},
-      {7, "WIZARD", 8},        {8, "GRAND WIZARD", 5}, {9, "SUPER STAR", 6},
+      {1, "ZERO", 9},           {2, "ROOKIE", 8},         {3, "NOVICE", 8},
+      {4, "AVERAGE", 7},        {5, "MASTER", 8},         {6, "GRAND MASTER", 5},
+      {7, "WIZARD", 8},         {8, "GRAND WIZARD", 5},   {9, "SUPER STAR", 6},
       {10, "HALL OF FAMER", 4}, {11, "HALL OF FAMER", 4}, {12, "HALL OF FAMER", 4},
   };
   for (const auto& [room, rank, column] : cases) {

@@ -59,10 +59,10 @@ TEST_F(FlowTest, RoomsInOrderGetTheirColourAndBonusLives) {
 
 TEST_F(FlowTest, EnterRoomChoosesByRoom) {
   setNewGameValues(game.state);
-  const std::pair<float, Phase> cases[] = {
-      {1, Phase::beginRoom},       {2, Phase::drawRoomLayout}, {4, Phase::drawRoomLayout},
-      {9, Phase::drawRoomLayout},  {11, Phase::drawRoomLayout}, {12, Phase::finale},
-      {13, Phase::beginRoom},      {0, Phase::beginRoom}};
+  const std::pair<float, Phase> cases[] = {{1, Phase::beginRoom},       {2, Phase::drawRoomLayout},
+                                           {4, Phase::drawRoomLayout},  {9, Phase::drawRoomLayout},
+                                           {11, Phase::drawRoomLayout}, {12, Phase::finale},
+                                           {13, Phase::beginRoom},      {0, Phase::beginRoom}};
   for (const auto& [room, phase] : cases) {
     game.state.room = room;
     EXPECT_EQ(enterRoom(game), phase) << "room " << room;

@@ -159,7 +159,8 @@ TEST_F(ConsoleKeys, AnythingElseBetweenPollsStartsANewRun) {
       {"tone", [&] { console.playTone(500, 0.5f); }},
       {"stick", [&] { console.readStick(0); }},
       {"print", [&] { console.screen().printText("x"); }},
-      {"key", [&] {
+      {"key",
+       [&] {
          host.type({KeyKind::letter, 'a'});
          console.readKey();
        }},

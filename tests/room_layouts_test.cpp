@@ -45,21 +45,15 @@ Expected& vOfRoom2(Expected& e) {
 Expected expectedLayout(int room) {
   Expected e;
   switch (room) {
-    case 2:
-      vOfRoom2(e);
-      break;
-    case 3:
-      e.wall(5, 35, 6, 6, kWrittenWall).wall(5, 35, 19, 19, kWrittenWall);
-      break;
+    case 2: vOfRoom2(e); break;
+    case 3: e.wall(5, 35, 6, 6, kWrittenWall).wall(5, 35, 19, 19, kWrittenWall); break;
     case 4:
     case 9:
       e.wall(7, 32, 6, 6, kWrittenWall)
           .wall(18, 18, 7, 10, kWrittenWall)
           .wall(18, 18, 13, 22, kWrittenWall);
       break;
-    case 5:
-      e.wall(1, 16, 11, 11, kWrittenWall).wall(22, 38, 11, 11, kWrittenWall);
-      break;
+    case 5: e.wall(1, 16, 11, 11, kWrittenWall).wall(22, 38, 11, 11, kWrittenWall); break;
     case 6:
       e.wall(6, 12, 6, 19, kWrittenWall)
           .wall(20, 33, 6, 10, kWrittenWall)
@@ -72,18 +66,13 @@ Expected expectedLayout(int room) {
             .wall(43 - 2 * y, 44 - 2 * y, y, y, kPrintedWall);
       }
       break;
-    case 8:
-      e.wall(5, 35, 13, 13, kWrittenWall).wall(20, 20, 5, 20, kWrittenWall);
-      break;
-    case 10:
-      e.fill(2, 22, 4, 21, Cell{32, 0}).wall(23, 37, 4, 21, kWrittenWall);
-      break;
+    case 8: e.wall(5, 35, 13, 13, kWrittenWall).wall(20, 20, 5, 20, kWrittenWall); break;
+    case 10: e.fill(2, 22, 4, 21, Cell{32, 0}).wall(23, 37, 4, 21, kWrittenWall); break;
     case 11:
       e.fill(2, 30, 4, 21, Cell{32, 0}).wall(31, 37, 4, 21, kWrittenWall);
       vOfRoom2(e);
       break;
-    default:
-      break;
+    default: break;
   }
   return e;
 }

@@ -12,14 +12,14 @@ TEST(ControlPrompt, OnlyCapitalJAndKCountAndTheLockStateGivesThem) {
     float mode;
   };
   const Case cases[] = {
-      {{letter('j')}, 1},                  // Caps Lock on: the plain J key gives "J"
+      {{letter('j')}, 1},  // Caps Lock on: the plain J key gives "J"
       {{letter('k')}, 2},
       {{character('J')}, 1},
       // The left arrow reads as 0 and 75, the code of "K": only whole reads count.
       {{extended(scan::left), letter('j')}, 1},
       // Lower case, digits, arrows and the space bar are read and dropped.
-      {{letter('j', true), letter('k', true), character('1'), extended(scan::left),
-        character(' '), letter('k')},
+      {{letter('j', true), letter('k', true), character('1'), extended(scan::left), character(' '),
+        letter('k')},
        2},
   };
   for (const Case& c : cases) {
@@ -52,7 +52,8 @@ TEST(ControlPrompt, AsksThenShowsGetReadyWhileTheSweepIsQueued) {
   EXPECT_TRUE(readySeenDuringSweep) << "45 tones overfill the queue: the text waits with them";
   std::vector<std::string> expected(25, std::string(40, ' '));
   expected[11].replace(15, 11, "GET READY !");
-  for (int row = 0; row < 25; ++row) EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row)]);
+  for (int row = 0; row < 25; ++row)
+    EXPECT_EQ(rig.rowText(row), expected[static_cast<std::size_t>(row)]);
   EXPECT_EQ(requested(rig.host.tones), evenSteps(440, 45, 10, 1));
   EXPECT_EQ(rig.screen().currentAttribute(), 10);
 }

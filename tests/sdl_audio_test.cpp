@@ -81,12 +81,12 @@ TEST(SdlAudioTest, TwoTonesComeOutAtTheirPitchAndLengthBackToBack) {
   const double begin = static_cast<double>(span->begin);
   const double change = begin + 27.46e-3 * rate;
   EXPECT_NEAR(frequencyBetween(crossings, begin, change - 0.003 * rate, rate), 500.08, 1.0);
-  EXPECT_NEAR(frequencyBetween(crossings, change + 0.003 * rate,
-                               static_cast<double>(span->end), rate),
-              392.11, 0.2);
+  EXPECT_NEAR(
+      frequencyBetween(crossings, change + 0.003 * rate, static_cast<double>(span->end), rate),
+      392.11, 0.2);
   std::size_t firstLong = 1;
-  while (firstLong < crossings.size() &&
-         crossings[firstLong] - crossings[firstLong - 1] < 0.5 * rate / 500.0 + 0.5 * rate / 392.0) {
+  while (firstLong < crossings.size() && crossings[firstLong] - crossings[firstLong - 1] <
+                                             0.5 * rate / 500.0 + 0.5 * rate / 392.0) {
     ++firstLong;
   }
   ASSERT_LT(firstLong, crossings.size());

@@ -38,8 +38,8 @@ class SteadyHost final : public Host {
  public:
   void connect(const TextScreen&, Keyboard&) override {}
   TimeNs now() const override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now() - start_)
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                start_)
         .count();
   }
   void waitUntil(TimeNs deadline, bool) override {

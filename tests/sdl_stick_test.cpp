@@ -82,16 +82,14 @@ struct Push {
   const char* what;
   Sint16 x;
   Sint16 y;
-  int pad;   // a gamepad's SDL_CONTROLLER_BUTTON_DPAD_*, or -1
+  int pad;    // a gamepad's SDL_CONTROLLER_BUTTON_DPAD_*, or -1
   Uint8 hat;  // the same on a plain joystick's hat
   // What the steering sees: -1 below the neutral band, 0 inside, 1 above.
   int xSide;
   int ySide;
 };
 
-int side(int count, NeutralBand band) {
-  return count < band.low ? -1 : count > band.high ? 1 : 0;
-}
+int side(int count, NeutralBand band) { return count < band.low ? -1 : count > band.high ? 1 : 0; }
 
 constexpr Push kPushes[] = {
     {"centred", 0, 0, -1, SDL_HAT_CENTERED, 0, 0},

@@ -144,7 +144,8 @@ TEST(Simulator, ScreenAndAttrsKeepFortyColumnsAfterTheProgramHasEnded) {
 TEST(Simulator, ARunTimeErrorPrintsItsMessageAndExits3) {
   // A body colour that no attribute byte can hold: the next tick's repaint of the old head
   // stores it with a direct write, which refuses it.
-  const SimRun run = simulate("key 1 k\nuntil SCORE\nticks 2\nset bodyColor 300\nticks 5\nscreen\n");
+  const SimRun run =
+      simulate("key 1 k\nuntil SCORE\nticks 2\nset bodyColor 300\nticks 5\nscreen\n");
   EXPECT_EQ(run.status, 3);
   EXPECT_NE(run.output.find("Error 6  at pgm-ctr: 105 \n"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("ended"), std::string::npos);
@@ -159,8 +160,8 @@ TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {
 
 TEST(Simulator, AStepDelayTooLongForTheClockWaitsUntilTheScriptGivesUp) {
   for (const char* delay : {"1e13", "1e30", "inf"}) {
-    const std::string script = "key 1 k\nuntil SCORE\nset stepDelay " + std::string(delay) +
-                               "\nticks 2\ntime\n";
+    const std::string script =
+        "key 1 k\nuntil SCORE\nset stepDelay " + std::string(delay) + "\nticks 2\ntime\n";
     const SimRun run = simulate(script);
     EXPECT_EQ(run.status, 1) << delay;
     EXPECT_NE(run.output.find("line 4: the worm did not make its moves within 600 s"),
@@ -168,7 +169,8 @@ TEST(Simulator, AStepDelayTooLongForTheClockWaitsUntilTheScriptGivesUp) {
         << delay << ": " << run.output;
   }
   // Another line ends the wait too: virtual time passes as the script asks.
-  const SimRun run = simulate("key 1 k\nuntil SCORE\nset stepDelay inf\ntime\nrun 86400000\ntime\n");
+  const SimRun run =
+      simulate("key 1 k\nuntil SCORE\nset stepDelay inf\ntime\nrun 86400000\ntime\n");
   EXPECT_EQ(run.status, 0);
   std::istringstream times(run.output);
   double before = 0, after = 0;

@@ -62,7 +62,8 @@ inline double frequencyBetween(const std::vector<double>& crossings, double from
 inline bool dropsOut(const Samples& samples, Span span, std::size_t window, float level) {
   for (std::size_t start = span.begin; start + window <= span.end; start += window / 2) {
     float peak = 0.0f;
-    for (std::size_t i = start; i < start + window; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    for (std::size_t i = start; i < start + window; ++i)
+      peak = std::max(peak, std::fabs(samples[i]));
     if (peak < level) return true;
   }
   return false;

@@ -15,9 +15,7 @@ struct Chunk {
   TimeNs at;
 };
 
-KeyPress letter(char code) {
-  return {KeyKind::letter, static_cast<std::uint8_t>(code)};
-}
+KeyPress letter(char code) { return {KeyKind::letter, static_cast<std::uint8_t>(code)}; }
 KeyPress character(int code) { return {KeyKind::character, static_cast<std::uint8_t>(code)}; }
 KeyPress extended(std::uint8_t code) { return {KeyKind::extended, code}; }
 KeyPress keypad(char code) { return {KeyKind::keypad, static_cast<std::uint8_t>(code)}; }
@@ -67,7 +65,8 @@ TEST(KeyDecoder, SingleBytesGiveTheirKeys) {
       {"\xe2\x82\xac", {}},            // the euro sign has none
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys)) << "bytes " << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys))
+        << "bytes " << ::testing::PrintToString(c.bytes);
   }
 }
 
@@ -103,22 +102,23 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreDroppedWhole) {
     std::vector<KeyPress> keys;
   };
   const Case cases[] = {
-      {"\x1b[99~k", {letter('k')}},            // unknown
-      {"\x1b[1;5Ak", {letter('k')}},           // Ctrl+up means nothing here
-      {"\x1b[1;2Pk", {letter('k')}},           // nor does Shift+F1
-      {"\x1b[<0;12;7Mk", {letter('k')}},       // a mouse report
-      {"\x1b[?1;2ck", {letter('k')}},          // a terminal's answer
-      {"\x1b[1;\r", {character(13)}},          // broken off by Enter, which counts
-      {"\x1b[12\x1b[A", {extended(72)}},       // broken off by the next sequence
+      {"\x1b[99~k", {letter('k')}},                            // unknown
+      {"\x1b[1;5Ak", {letter('k')}},                           // Ctrl+up means nothing here
+      {"\x1b[1;2Pk", {letter('k')}},                           // nor does Shift+F1
+      {"\x1b[<0;12;7Mk", {letter('k')}},                       // a mouse report
+      {"\x1b[?1;2ck", {letter('k')}},                          // a terminal's answer
+      {"\x1b[1;\r", {character(13)}},                          // broken off by Enter, which counts
+      {"\x1b[12\x1b[A", {extended(72)}},                       // broken off by the next sequence
       {"\x1b[" + std::string(40, '1') + "Ak", {letter('k')}},  // far too long
-      {"\x1bk", {}},                           // Alt+k
+      {"\x1bk", {}},                                           // Alt+k
       {"\x1b\x1b[A", {character(27), extended(72)}},
-      {"\xc3k", {letter('k')}},                // a UTF-8 character broken off
-      {"\xa9k", {letter('k')}},                // a stray continuation byte
-      {"\xe0\x83\xa9k", {letter('k')}},        // an overlong form of e acute
+      {"\xc3k", {letter('k')}},          // a UTF-8 character broken off
+      {"\xa9k", {letter('k')}},          // a stray continuation byte
+      {"\xe0\x83\xa9k", {letter('k')}},  // an overlong form of e acute
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys)) << "bytes " << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys))
+        << "bytes " << ::testing::PrintToString(c.bytes);
   }
 }
 
@@ -130,8 +130,7 @@ TEST(KeyDecoder, SequencesSplitBetweenReadsStillDecode) {
   EXPECT_EQ(describe(decode({{"\xe2\x96", 0}, {"\x88", ms(10)}}, ms(1000))),
             describe({character(219)}));
   // A character cut off by silence is forgotten, and the next decodes whole.
-  EXPECT_EQ(describe(decode({{"\xc3", 0}, {"\xa9k", ms(600)}}, ms(1000))),
-            describe({letter('k')}));
+  EXPECT_EQ(describe(decode({{"\xc3", 0}, {"\xa9k", ms(600)}}, ms(1000))), describe({letter('k')}));
   EXPECT_EQ(describe(decode({{"\xc3", 0}, {"\xc3\xa9", ms(600)}}, ms(1000))),
             describe({character(130)}));
 }
@@ -141,7 +140,8 @@ TEST(KeyDecoder, ByteByByteGivesWhatTheWholeGives) {
   // might send them; read one byte at a time, a millisecond apart, nothing may change.
   const std::string stream =
       "k\x1b[A\x1bOx\x1b[1;2B\x1b[15~q\x1b[<0;1;2M\x1b[1;\rJ\xc3\xa9\x1bOM\x1b[[C\x1b\x1b[D"
-      "\x1b[" + std::string(30, '9') + "~2\x7f\x1b[99~ \xe2\x96\x88\x1bk\x1bOp";
+      "\x1b[" +
+      std::string(30, '9') + "~2\x7f\x1b[99~ \xe2\x96\x88\x1bk\x1bOp";
   const std::vector<KeyPress> whole = decode(stream);
   std::vector<Chunk> bytes;
   for (std::size_t i = 0; i < stream.size(); ++i) {
@@ -150,9 +150,9 @@ TEST(KeyDecoder, ByteByByteGivesWhatTheWholeGives) {
   EXPECT_EQ(describe(decode(bytes, ms(10000))), describe(whole));
   EXPECT_EQ(describe(whole),
             describe({letter('k'), extended(72), keypad('8'), extended(80), extended(63),
-                      letter('q'), character(13), letter('j'), character(130),
-                      character(13), extended(61), character(27), extended(75), character('2'),
-                      character(8), character(' '), character(219), keypad('0')}));
+                      letter('q'), character(13), letter('j'), character(130), character(13),
+                      extended(61), character(27), extended(75), character('2'), character(8),
+                      character(' '), character(219), keypad('0')}));
 }
 
 TEST(KeyDecoder, ALoneEscapeWaitsOutItsSilence) {

@@ -97,27 +97,16 @@ class TerminalModel {
       case 'G':  // absolute column
         column_ = std::min(count(0), columns_) - 1;
         break;
-      case 'C':
-        column_ = std::min(column_ + count(0), columns_ - 1);
-        break;
-      case 'D':
-        column_ = std::max(column_ - count(0), 0);
-        break;
-      case 'A':
-        row_ = std::max(row_ - count(0), 0);
-        break;
-      case 'B':
-        row_ = std::min(row_ + count(0), rows_ - 1);
-        break;
+      case 'C': column_ = std::min(column_ + count(0), columns_ - 1); break;
+      case 'D': column_ = std::max(column_ - count(0), 0); break;
+      case 'A': row_ = std::max(row_ - count(0), 0); break;
+      case 'B': row_ = std::min(row_ + count(0), rows_ - 1); break;
       case 'J':
         EXPECT_EQ(text, "2");
         std::fill(cells_.begin(), cells_.end(), Shown{});
         break;
-      case 'm':
-        graphicRendition(values);
-        break;
-      default:
-        ADD_FAILURE() << "unexpected control sequence ending in " << bytes[end];
+      case 'm': graphicRendition(values); break;
+      default: ADD_FAILURE() << "unexpected control sequence ending in " << bytes[end];
     }
     return end + 1;
   }

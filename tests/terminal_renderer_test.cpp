@@ -174,30 +174,30 @@ TEST(CursorMoves, TakeTheShortestWayFromWhatIsKnown) {
 TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
   const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7}, {1, 0, 0}, {1, 2, 5}};
   for (const AmbiguousWidth ambiguous : {AmbiguousWidth::uncertain, AmbiguousWidth::oneColumn}) {
-  for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::sixteen}) {
-    for (const ScreenPlacement& placement : placements) {
-      SCOPED_TRACE(::testing::Message()
-                   << "placement " << placement.columnsPerCell << "," << placement.top << ","
-                   << placement.left << " depth " << static_cast<int>(depth) << " ambiguous "
-                   << static_cast<int>(ambiguous));
-      FrameMaker maker;
-      Frame frame = maker.make();
-      TerminalModel terminal = terminalFor(placement);
-      FrameRenderer renderer(depth, ambiguous);
-      std::string out;
-      renderer.render(frame, placement, out);
-      EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
-      terminal.feed(out);
-      expectShows(terminal, frame, placement, depth);
-      for (int step = 0; step < 200 && !::testing::Test::HasFailure(); ++step) {
-        maker.change(frame);
-        out.clear();
+    for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::sixteen}) {
+      for (const ScreenPlacement& placement : placements) {
+        SCOPED_TRACE(::testing::Message()
+                     << "placement " << placement.columnsPerCell << "," << placement.top << ","
+                     << placement.left << " depth " << static_cast<int>(depth) << " ambiguous "
+                     << static_cast<int>(ambiguous));
+        FrameMaker maker;
+        Frame frame = maker.make();
+        TerminalModel terminal = terminalFor(placement);
+        FrameRenderer renderer(depth, ambiguous);
+        std::string out;
         renderer.render(frame, placement, out);
+        EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
         terminal.feed(out);
         expectShows(terminal, frame, placement, depth);
+        for (int step = 0; step < 200 && !::testing::Test::HasFailure(); ++step) {
+          maker.change(frame);
+          out.clear();
+          renderer.render(frame, placement, out);
+          terminal.feed(out);
+          expectShows(terminal, frame, placement, depth);
+        }
       }
     }
-  }
   }
 }
 

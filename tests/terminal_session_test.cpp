@@ -40,9 +40,7 @@ class PseudoTerminal {
     EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
     return modes;
   }
-  void setModes(const termios& modes) const {
-    ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &modes), 0);
-  }
+  void setModes(const termios& modes) const { ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &modes), 0); }
 
   // Everything the session has written so far.
   std::string sent() const {

@@ -177,9 +177,18 @@ TEST_F(TextScreenTest, OutOfRangeArgumentsRaiseTheirErrors) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"locate row 0", 5, [&] { screen().locate({0, 1}); }},
-      {"locate row 26", 5, [&] { screen().locate({26, 1}); }},
-      {"locate column 41", 5, [&] { screen().locate({1, 41}); }},
+      {"locate row 0", 5,
+       [&] {
+         screen().locate({0, 1});
+       }},
+      {"locate row 26", 5,
+       [&] {
+         screen().locate({26, 1});
+       }},
+      {"locate column 41", 5,
+       [&] {
+         screen().locate({1, 41});
+       }},
       {"setColor 32", 5, [&] { screen().setColor(32); }},
       {"setColor -1", 5, [&] { screen().setColor(-1); }},
       {"setColor background 16", 5, [&] { screen().setColor(1, 16); }},

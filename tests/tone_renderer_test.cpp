@@ -99,8 +99,9 @@ TEST_F(ToneRendererTest, StopAllSilencesAtOnceAndDropsTheTonesStillWaiting) {
   // A tone after the stop plays as usual.
   play(500, 16, clock + kNsPerMs);
   renderUntil(clock + 200 * kNsPerMs);
-  EXPECT_GT(peakOf(Samples(out.begin() + static_cast<std::ptrdiff_t>(stoppedAt + kRate), out.end())),
-            0.05f);
+  EXPECT_GT(
+      peakOf(Samples(out.begin() + static_cast<std::ptrdiff_t>(stoppedAt + kRate), out.end())),
+      0.05f);
 }
 
 TEST_F(ToneRendererTest, LevelFollowsTheSquareOfTheVolumeAndMuteSilences) {

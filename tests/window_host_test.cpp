@@ -154,11 +154,11 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
         const bool lit = picture.pixels()[static_cast<std::size_t>(y * 640 + x)] != 0xFF000000u;
         const std::uint32_t shown = at(outX, outY);
         if (lit) {
-          ASSERT_NE(shown, 0xFF000000u) << size.width << "x" << size.height << " lost " << x
-                                        << "," << y;
+          ASSERT_NE(shown, 0xFF000000u)
+              << size.width << "x" << size.height << " lost " << x << "," << y;
         } else {
-          ASSERT_NE(shown, 0xFFFF5555u) << size.width << "x" << size.height << " smeared "
-                                        << x << "," << y;
+          ASSERT_NE(shown, 0xFFFF5555u)
+              << size.width << "x" << size.height << " smeared " << x << "," << y;
         }
       }
     }
@@ -296,8 +296,10 @@ TEST(WindowAvailable, NeedsADisplayOrAVideoDriver) {
   EXPECT_TRUE(windowAvailable());
   const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   for (int i = 0; i < 3; ++i) {
-    if (saved[i] != nullptr) setenv(names[i], copies[i].c_str(), 1);
-    else unsetenv(names[i]);
+    if (saved[i] != nullptr)
+      setenv(names[i], copies[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
   }
 }
 

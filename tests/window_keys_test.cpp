@@ -90,8 +90,8 @@ TEST(WindowKeys, KeyDownsGiveThePcCodes) {
 
 TEST(WindowKeys, AltEnterAndF11ToggleFullScreenButNotOnRepeat) {
   WindowKeys keys;
-  for (const SDL_Keysym key : {keysym(SDLK_RETURN, KMOD_LALT), keysym(SDLK_F11),
-                               keysym(SDLK_KP_ENTER, KMOD_RALT)}) {
+  for (const SDL_Keysym key :
+       {keysym(SDLK_RETURN, KMOD_LALT), keysym(SDLK_F11), keysym(SDLK_KP_ENTER, KMOD_RALT)}) {
     const WindowKeys::KeyDown first = keys.keyDown(key, false);
     EXPECT_TRUE(first.toggleFullScreen);
     EXPECT_FALSE(first.key) << "the full-screen key is not a keystroke of the game";

@@ -14,9 +14,8 @@ using testing::makePsf1;
 
 // The PC's text colours, written out independently of the renderer's table.
 constexpr std::uint32_t kExpectedColours[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
 
 class WindowRendererTest : public ::testing::Test {
  protected:
@@ -51,10 +50,10 @@ class WindowRendererTest : public ::testing::Test {
 TEST_F(WindowRendererTest, FortyColumnCellsAreGlyphsDoubledInWidth) {
   EXPECT_EQ(renderer.pictureWidth(), 640);
   EXPECT_EQ(renderer.pictureHeight(), 400);
-  put(0, 0, 1, 12);     // worm head, light red
-  put(39, 24, 219, 9);  // colour bar's last cell, light blue
-  put(17, 11, 178, 65); // a wall: red on blue
-  put(5, 3, 'G', 0x8E); // blink bit: shown as steady yellow
+  put(0, 0, 1, 12);      // worm head, light red
+  put(39, 24, 219, 9);   // colour bar's last cell, light blue
+  put(17, 11, 178, 65);  // a wall: red on blue
+  put(5, 3, 'G', 0x8E);  // blink bit: shown as steady yellow
   EXPECT_TRUE(renderer.draw(screen));
   expectCell(0, 0, 16, 1, kExpectedColours[12], kExpectedColours[0]);
   expectCell(39, 24, 16, 219, kExpectedColours[9], kExpectedColours[0]);
@@ -117,14 +116,14 @@ TEST(FitPicture, WholeScalesWhereTheyFillTheOutputNearlyElseTheLargestFit) {
     PictureRect expected;
   } cases[] = {
       {640, 400, false, {0, 0, 640, 400}},
-      {1300, 900, false, {10, 50, 1280, 800}},    // scale 2 fills nearly all the width
+      {1300, 900, false, {10, 50, 1280, 800}},  // scale 2 fills nearly all the width
       {2560, 1600, false, {0, 0, 2560, 1600}},
       {640, 480, true, {0, 0, 640, 480}},
-      {1920, 1080, true, {320, 60, 1280, 960}},   // 1280 is within an eighth of 1440
-      {1000, 900, false, {0, 137, 1000, 625}},    // scale 1 would fill two thirds
-      {1280, 720, false, {64, 0, 1152, 720}},     // a full screen of another shape
+      {1920, 1080, true, {320, 60, 1280, 960}},  // 1280 is within an eighth of 1440
+      {1000, 900, false, {0, 137, 1000, 625}},   // scale 1 would fill two thirds
+      {1280, 720, false, {64, 0, 1152, 720}},    // a full screen of another shape
       {1920, 1080, false, {96, 0, 1728, 1080}},
-      {320, 400, false, {0, 100, 320, 200}},      // too small: shrunk whole, never cut
+      {320, 400, false, {0, 100, 320, 200}},  // too small: shrunk whole, never cut
       {640, 200, true, {187, 0, 266, 200}},
       {1, 1, false, {0, 0, 1, 1}},
   };
@@ -141,8 +140,7 @@ TEST(PlanScaling, WholeSizesCopyPixelsOtherSizesPrescaleToAtLeastTheSizeThenBlen
     bool blend;
     int prescaleX, prescaleY;
   } cases[] = {
-      {640, 400, false, false, 1, 1},
-      {1300, 900, false, false, 2, 2},
+      {640, 400, false, false, 1, 1},  {1300, 900, false, false, 2, 2},
       {1280, 720, false, true, 2, 2},   // 1152x720 from 1280x800
       {1920, 1080, false, true, 3, 3},  // 1728x1080 from 1920x1200
       {640, 480, true, true, 1, 2},     // 400 rows to 480: from 800, never doubling every fifth
@@ -152,8 +150,8 @@ TEST(PlanScaling, WholeSizesCopyPixelsOtherSizesPrescaleToAtLeastTheSizeThenBlen
   };
   for (const auto& test : cases) {
     const ScalePlan plan = planScaling(test.width, test.height, 640, 400, test.crt);
-    const std::string label = std::to_string(test.width) + "x" + std::to_string(test.height) +
-                              (test.crt ? " crt" : "");
+    const std::string label =
+        std::to_string(test.width) + "x" + std::to_string(test.height) + (test.crt ? " crt" : "");
     EXPECT_EQ(plan.place, fitPicture(test.width, test.height, 640, 400, test.crt)) << label;
     EXPECT_EQ(plan.blend, test.blend) << label;
     EXPECT_EQ(plan.prescaleX, test.prescaleX) << label;
@@ -172,13 +170,10 @@ TEST(FittingScale, AScaleAskedForIsLoweredToTheUsableScreen) {
   } cases[] = {
       {3, 1920, 1080, 2},  // 1920x1200 would not fit the height
       {3, 1920, 1050, 2},  // a screen less its panel
-      {2, 1920, 1080, 2},
-      {1, 1920, 1080, 1},
-      {4, 2560, 1600, 4},
-      {2, 800, 600, 1},
-      {2, 320, 200, 1},    // never below 1
-      {0, 1920, 1080, 2},  // the largest that fits
-      {0, 8000, 8000, 8},  // up to the largest offered
+      {2, 1920, 1080, 2}, {1, 1920, 1080, 1}, {4, 2560, 1600, 4},
+      {2, 800, 600, 1},   {2, 320, 200, 1},  // never below 1
+      {0, 1920, 1080, 2},                    // the largest that fits
+      {0, 8000, 8000, 8},                    // up to the largest offered
       {0, 320, 200, 1},
   };
   for (const auto& test : cases) {

@@ -1,6 +1,6 @@
 // Replaces the global operator new of the binary it is linked into (the tests and the
-// benchmarks) with one that counts, so that they can show what a play tick allocates. Kept in its own file so that no caller sees
-// the allocator and the deallocator inlined side by side.
+// benchmarks) with one that counts, so that they can show what a play tick allocates. Kept in its
+// own file so that no caller sees the allocator and the deallocator inlined side by side.
 #include "tools/allocation_counter.h"
 
 #include <atomic>
@@ -26,9 +26,7 @@ void operator delete(void* memory) noexcept { release(memory); }
 void operator delete(void* memory, std::size_t) noexcept { release(memory); }
 
 namespace glix::sim {
-long allocationCount() {
-  return allocations.load(std::memory_order_relaxed);
-}
+long allocationCount() { return allocations.load(std::memory_order_relaxed); }
 long liveAllocationCount() {
   return allocations.load(std::memory_order_relaxed) - releases.load(std::memory_order_relaxed);
 }

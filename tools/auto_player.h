@@ -17,12 +17,10 @@ class AutoPlayer final : public HeadlessHost, public GameObserver {
   void pollInput() override {
     HeadlessHost::pollInput();
     if (keyboard() != nullptr && !keyboard()->hasKey()) {
-      static constexpr KeyPress kCycle[] = {{KeyKind::character, '2'},
-                                            {KeyKind::letter, 'k'},
-                                            {KeyKind::extended, scan::right},
-                                            {KeyKind::character, ' '},
-                                            {KeyKind::extended, scan::down},
-                                            {KeyKind::character, '1'}};
+      static constexpr KeyPress kCycle[] = {
+          {KeyKind::character, '2'},        {KeyKind::letter, 'k'},
+          {KeyKind::extended, scan::right}, {KeyKind::character, ' '},
+          {KeyKind::extended, scan::down},  {KeyKind::character, '1'}};
       keyboard()->press(kCycle[next_++ % std::size(kCycle)]);
     }
   }

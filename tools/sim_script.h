@@ -11,20 +11,33 @@
 namespace glix::sim {
 
 // One command of a simulator script.
-struct TypeKeys { std::vector<KeyPress> keys; };
-struct RunFor { double milliseconds; };
-struct RunTicks { long moves; };
-struct RunUntil { std::string text; };
-struct SetStick { std::optional<std::pair<int, int>> axes; };
-struct SetField { std::string field; float value; };
+struct TypeKeys {
+  std::vector<KeyPress> keys;
+};
+struct RunFor {
+  double milliseconds;
+};
+struct RunTicks {
+  long moves;
+};
+struct RunUntil {
+  std::string text;
+};
+struct SetStick {
+  std::optional<std::pair<int, int>> axes;
+};
+struct SetField {
+  std::string field;
+  float value;
+};
 struct PrintScreen {};
 struct PrintAttrs {};
 struct PrintState {};
 struct PrintTones {};
 struct PrintTime {};
 
-using Command = std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField,
-                             PrintScreen, PrintAttrs, PrintState, PrintTones, PrintTime>;
+using Command = std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField, PrintScreen,
+                             PrintAttrs, PrintState, PrintTones, PrintTime>;
 
 struct ScriptLine {
   int number;

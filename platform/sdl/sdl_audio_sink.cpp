@@ -59,7 +59,6 @@ SdlAudioSink::~SdlAudioSink() {
   SDL_CloseAudioDevice(device_);
 }
 
-
 void SDLCALL SdlAudioSink::fill(void* self, Uint8* stream, int bytes) {
   auto& sink = *static_cast<SdlAudioSink*>(self);
   const auto frames = static_cast<std::size_t>(bytes) / sizeof(float) /

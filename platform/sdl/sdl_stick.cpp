@@ -50,10 +50,9 @@ SdlStick::Push SdlStick::controllerPush() const {
   };
   const Sint16 x = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
   const Sint16 y = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY);
-  return Push{padOverride(x, held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                          held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)),
-              padOverride(y, held(SDL_CONTROLLER_BUTTON_DPAD_UP),
-                          held(SDL_CONTROLLER_BUTTON_DPAD_DOWN))};
+  return Push{
+      padOverride(x, held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)),
+      padOverride(y, held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN))};
 }
 
 SdlStick::Push SdlStick::joystickPush() const {

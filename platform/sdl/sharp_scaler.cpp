@@ -4,15 +4,11 @@ namespace glix {
 
 namespace {
 
-std::string failed(const char* call) {
-  return std::string(call) + ": " + SDL_GetError();
-}
+std::string failed(const char* call) { return std::string(call) + ": " + SDL_GetError(); }
 
 }  // namespace
 
-SharpScaler::~SharpScaler() {
-  reset();
-}
+SharpScaler::~SharpScaler() { reset(); }
 
 void SharpScaler::reset() {
   if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);

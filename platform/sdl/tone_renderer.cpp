@@ -152,8 +152,7 @@ void ToneRenderer::render(float* out, std::size_t frames, TimeNs hostNow) {
   followClock(hostNow);
   takeCommands();
   const float target = targetLevel();
-  const float glide =
-      static_cast<float>(1.0 - std::exp(-1.0 / (kLevelGlideSeconds * sampleRate_)));
+  const float glide = static_cast<float>(1.0 - std::exp(-1.0 / (kLevelGlideSeconds * sampleRate_)));
   std::size_t done = 0;
   while (done < frames) {
     if (sounding_ && frame_ >= soundingEnd_) {

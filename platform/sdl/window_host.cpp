@@ -117,14 +117,16 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
   }
   SDL_SetWindowMinimumSize(window_, boxWidth / 4, boxHeight / 4);
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (sdlRenderer_ == nullptr) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (sdlRenderer_ == nullptr)
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (sdlRenderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, renderer_.pictureWidth(),
-                                 renderer_.pictureHeight());
+    texture_ =
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          renderer_.pictureWidth(), renderer_.pictureHeight());
   }
   if (texture_ == nullptr) {
-    const std::string message = sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
+    const std::string message =
+        sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -163,9 +165,7 @@ void WindowHost::setFullScreen(bool on) {
 
 void WindowHost::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      closed_ = true;
-      break;
+    case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       needPresent_ = true;
@@ -194,8 +194,7 @@ void WindowHost::handle(const SDL_Event& event) {
       renderer_.invalidate();
       needPresent_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

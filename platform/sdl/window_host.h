@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <span>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 

@@ -10,9 +10,7 @@ namespace {
 // a window a little larger than a whole size keeps crisp pixels and a thin black border.
 constexpr int kWholeShareEighths = 7;
 
-int wholeParts(int size, int part) {
-  return (size + part - 1) / part;
-}
+int wholeParts(int size, int part) { return (size + part - 1) / part; }
 
 }  // namespace
 

@@ -15,8 +15,7 @@ WindowRenderer::WindowRenderer(const PsfFont& font)
       for (int x = 0; x < fontWidth_; ++x) {
         if (font.pixel(glyphs[code], x, y)) mask |= std::uint64_t{1} << x;
       }
-      glyphRows_[code * static_cast<std::size_t>(fontHeight_) + static_cast<std::size_t>(y)] =
-          mask;
+      glyphRows_[code * static_cast<std::size_t>(fontHeight_) + static_cast<std::size_t>(y)] = mask;
     }
   }
 }
@@ -62,8 +61,7 @@ void WindowRenderer::drawCell(int column, int row, int cellWidth, Cell cell) {
   const std::uint32_t difference = foreground ^ background;
   const std::size_t pixelWidth = static_cast<std::size_t>(cellWidth * fontWidth_);
   const std::size_t stride = static_cast<std::size_t>(pictureWidth());
-  std::uint32_t* target = pixels_.data() +
-                          static_cast<std::size_t>(row * fontHeight_) * stride +
+  std::uint32_t* target = pixels_.data() + static_cast<std::size_t>(row * fontHeight_) * stride +
                           static_cast<std::size_t>(column) * pixelWidth;
   const std::uint32_t* lit = expanded_.data() + static_cast<std::size_t>(cell.character) *
                                                     static_cast<std::size_t>(fontHeight_) *

@@ -83,26 +83,18 @@ X11WindowWatch::~X11WindowWatch() {
   watched = Watched{};
 }
 
-bool X11WindowWatch::gone() const {
-  return watched.gone;
-}
+bool X11WindowWatch::gone() const { return watched.gone; }
 
-X11WindowWatch::Drawing::Drawing() {
-  watched.drawing = true;
-}
+X11WindowWatch::Drawing::Drawing() { watched.drawing = true; }
 
-X11WindowWatch::Drawing::~Drawing() {
-  watched.drawing = false;
-}
+X11WindowWatch::Drawing::~Drawing() { watched.drawing = false; }
 
 #else
 
 X11WindowWatch::X11WindowWatch() = default;
 X11WindowWatch::~X11WindowWatch() = default;
 void X11WindowWatch::watch(SDL_Window*) {}
-bool X11WindowWatch::gone() const {
-  return false;
-}
+bool X11WindowWatch::gone() const { return false; }
 X11WindowWatch::Drawing::Drawing() = default;
 X11WindowWatch::Drawing::~Drawing() = default;
 

@@ -32,9 +32,7 @@ std::string alongRow(int from, int to) {
 
 // To the target's column from anywhere on its row; a carriage return followed by a move on
 // is never shorter than setting the column.
-std::string toColumn(int column) {
-  return column == 0 ? "\r" : sequence(column + 1, 'G');
-}
+std::string toColumn(int column) { return column == 0 ? "\r" : sequence(column + 1, 'G'); }
 
 void keepShorter(std::string& best, std::string candidate) {
   if (candidate.size() < best.size()) best = std::move(candidate);

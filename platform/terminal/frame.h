@@ -10,6 +10,7 @@ namespace glix {
 class Frame {
  public:
   static constexpr int kMaxColumns = 80;
+  static constexpr auto kMaxCells = static_cast<std::size_t>(kMaxColumns * TextScreen::kRows);
 
   Frame() = default;
   explicit Frame(const TextScreen& screen);
@@ -25,7 +26,7 @@ class Frame {
   }
 
   int width_ = 40;
-  std::array<Cell, static_cast<std::size_t>(kMaxColumns * TextScreen::kRows)> cells_{};
+  std::array<Cell, kMaxCells> cells_{};
 };
 
 }  // namespace glix

@@ -18,12 +18,8 @@ bool fillsCell(std::uint8_t character) {
   return (character >= 176 && character <= 178) || (character >= 219 && character <= 223);
 }
 
-int foregroundOf(Cell cell) {
-  return cell.attribute & 0x0F;
-}
-int backgroundOf(Cell cell) {
-  return (cell.attribute >> 4) & 0x07;
-}
+int foregroundOf(Cell cell) { return cell.attribute & 0x0F; }
+int backgroundOf(Cell cell) { return (cell.attribute >> 4) & 0x07; }
 
 // Two cells look alike when they show the same glyph in the same colours; blanks show only
 // their background. Blink is not shown.
@@ -37,7 +33,7 @@ bool looksAlike(Cell a, Cell b) {
 
 FrameRenderer::FrameRenderer(ColourDepth depth, AmbiguousWidth ambiguous)
     : depth_(depth), ambiguous_(ambiguous) {
-  pending_.reserve(static_cast<std::size_t>(Frame::kMaxColumns * TextScreen::kRows));
+  pending_.reserve(Frame::kMaxCells);
 }
 
 void FrameRenderer::render(const Frame& next, const ScreenPlacement& placement, std::string& out) {

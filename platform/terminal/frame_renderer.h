@@ -21,8 +21,7 @@ class FrameRenderer {
  public:
   // Unless told that the terminal draws every glyph in one column, the renderer takes the
   // glyphs of ambiguous width as perhaps two columns wide.
-  explicit FrameRenderer(ColourDepth depth,
-                         AmbiguousWidth ambiguous = AmbiguousWidth::uncertain);
+  explicit FrameRenderer(ColourDepth depth, AmbiguousWidth ambiguous = AmbiguousWidth::uncertain);
 
   // Appends the bytes that turn what the terminal shows into `next` at `placement`.
   void render(const Frame& next, const ScreenPlacement& placement, std::string& out);

@@ -43,9 +43,7 @@ TimeNs KeyDecoder::deadline() const {
 
 void KeyDecoder::feedByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
   switch (state_) {
-    case State::ground:
-      ground(byte, keys);
-      return;
+    case State::ground: ground(byte, keys); return;
     case State::escape:
       if (byte == '[' || byte == 'O') {
         sequence_[0] = static_cast<char>(byte);
@@ -60,12 +58,8 @@ void KeyDecoder::feedByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
         state_ = State::ground;
       }
       return;
-    case State::sequence:
-      sequenceByte(byte, keys);
-      return;
-    case State::utf8:
-      utf8Byte(byte, keys);
-      return;
+    case State::sequence: sequenceByte(byte, keys); return;
+    case State::utf8: utf8Byte(byte, keys); return;
     case State::discarding:
       if (isFinal(byte)) {
         state_ = State::ground;
@@ -102,8 +96,7 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyPress>& keys) {
 
 void KeyDecoder::sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
   // The Linux console's F1 to F5 are "[[" and a letter.
-  const bool linuxFunctionKey =
-      sequenceLength_ == 1 && sequence_[0] == '[' && byte == '[';
+  const bool linuxFunctionKey = sequenceLength_ == 1 && sequence_[0] == '[' && byte == '[';
   if (!isParameterOrIntermediate(byte) && !isFinal(byte)) {
     // Broken off: what came so far is dropped, and the byte counts on its own.
     state_ = State::ground;

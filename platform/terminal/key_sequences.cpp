@@ -17,10 +17,14 @@ constexpr KeyPress keypad(char code) { return {KeyKind::keypad, static_cast<std:
 constexpr KeyPress character(char code) {
   return {KeyKind::character, static_cast<std::uint8_t>(code)};
 }
-constexpr std::uint8_t function(int number) { return static_cast<std::uint8_t>(scan::f1 + number - 1); }
+constexpr std::uint8_t function(int number) {
+  return static_cast<std::uint8_t>(scan::f1 + number - 1);
+}
 
 // The sequences of the common terminals: xterm and its kin, the Linux console and rxvt, in
 // both cursor-key modes. The keypad in application mode sends "O" and a letter per key.
+// Two keys a line, as the table reads best.
+// clang-format off
 constexpr std::array kSequences = {
     SequenceKey{"[A", extended(scan::up)},       SequenceKey{"OA", extended(scan::up)},
     SequenceKey{"[B", extended(scan::down)},     SequenceKey{"OB", extended(scan::down)},
@@ -56,16 +60,23 @@ constexpr std::array kSequences = {
     SequenceKey{"Oj", character('*')},           SequenceKey{"Ok", character('+')},
     SequenceKey{"Om", character('-')},           SequenceKey{"Oo", character('/')},
 };
+// clang-format on
 
 // The keys whose Shift form a PC does not tell apart from the plain key.
 bool isCursorBlockKey(const KeyPress& key) {
   if (key.kind != KeyKind::extended) return false;
   switch (key.code) {
-    case scan::up: case scan::down: case scan::left: case scan::right: case scan::home:
-    case scan::end: case scan::insert: case scan::del: case scan::pageUp: case scan::pageDown:
-      return true;
-    default:
-      return false;
+    case scan::up:
+    case scan::down:
+    case scan::left:
+    case scan::right:
+    case scan::home:
+    case scan::end:
+    case scan::insert:
+    case scan::del:
+    case scan::pageUp:
+    case scan::pageDown: return true;
+    default: return false;
   }
 }
 

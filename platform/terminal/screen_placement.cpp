@@ -12,8 +12,7 @@ std::optional<ScreenPlacement> placeScreen(TerminalSize terminal, int screenColu
                          (terminal.columns - columnsPerCell * screenColumns) / 2};
 }
 
-std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumns,
-                                         int screenRows) {
+std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumns, int screenRows) {
   const auto size = [](int columns, int rows) {
     return std::to_string(columns) + "x" + std::to_string(rows);
   };

@@ -27,7 +27,6 @@ std::optional<ScreenPlacement> placeScreen(TerminalSize terminal, int screenColu
                                            int screenRows);
 
 // The short message shown instead of a screen that does not fit: what size is needed.
-std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumns,
-                                         int screenRows);
+std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumns, int screenRows);
 
 }  // namespace glix

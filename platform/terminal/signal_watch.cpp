@@ -27,8 +27,8 @@ volatile std::sig_atomic_t endRequested = 0;
 // them: blocked, a write to a terminal that is gone fails with EPIPE instead of killing
 // the process halfway through a frame, and the signal then ends the program at its next wait.
 constexpr std::array kEndingSignals = {
-    SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
+    SIGTERM,   SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
     SIGSTKFLT,  // never raised by the kernel, but it ends a process all the same
 #endif

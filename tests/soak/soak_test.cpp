@@ -187,8 +187,8 @@ TEST(Soak, EveryMoveOfThousandsOfGamesKeepsTheRules) {
         ASSERT_EQ(live, liveAtSecondGame) << "game " << played;
       }
     }
-    player.inPlay = phase == Phase::beginRoom || phase == Phase::moveWorm || phase == Phase::playTick ||
-                    phase == Phase::eatMushroom;
+    player.inPlay = phase == Phase::beginRoom || phase == Phase::moveWorm ||
+                    phase == Phase::playTick || phase == Phase::eatMushroom;
     ASSERT_NE(phase, Phase::ended);
     phase = runPhase(game, phase);
     if (::testing::Test::HasFatalFailure()) return;

@@ -8,16 +8,7 @@ set -euo pipefail
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
 rounds=25
-
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $1" >&2
@@ -25,18 +16,9 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.sh)"
-done
-
-# -noreset: the server otherwise starts afresh each time its last client leaves, as between two
-# rounds, and drops the next game's connection while it does.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "$0")/window_xvfb.bash"
+need_tools Xvfb xdotool python3
+start_xvfb
 
 # close_once WAY ROUND: starts the game, closes its window WAY ("ask" or "destroy") a little
 # after it shows, and checks how the program ended.

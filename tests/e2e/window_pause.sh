@@ -5,15 +5,6 @@
 set -euo pipefail
 build="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $1" >&2
@@ -21,15 +12,9 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (see scripts/packages.sh)"
-done
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/window_xvfb.bash"
+need_tools Xvfb xdotool import
+start_xvfb
 
 "$build/app/glix" --window --scale 1 --mute >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -25,14 +25,7 @@ start_xvfb
 close_once() {
   "$build/app/glix" --window --scale 1 --mute >"$work/out" 2>"$work/err" &
   game_pid=$!
-  local window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name '^GLIX$' 2>/dev/null | head -n1 || true)
-    [[ -n "$window" ]] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$1 $2: the game ended before its window showed"
-    sleep 0.05
-  done
-  [[ -n "$window" ]] || fail "$1 $2: no window named GLIX appeared"
+  await_window "$1 $2: "
   # From at once to a good half second, so the close meets the game in its various waits.
   sleep "0.$(( ($2 * 37) % 60 ))"
   if [[ "$1" == ask ]]; then

@@ -18,14 +18,7 @@ start_xvfb
 
 "$build/app/glix" --window --scale 1 --mute >"$work/game.log" 2>&1 &
 game_pid=$!
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^GLIX$' 2>/dev/null | head -n1 || true)
-  [[ -n "$window" ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.05
-done
-[[ -n "$window" ]] || fail "no window named GLIX appeared"
+await_window
 
 shot() { import -window "$window" -depth 8 "$work/$1.png"; }
 same() { [[ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" == 0 ]]; }

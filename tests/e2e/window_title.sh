@@ -21,14 +21,7 @@ game=("$build/app/glix" --window --scale 1)
 "${game[@]}" >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name '^GLIX$' 2>/dev/null | head -n1 || true)
-  [[ -n "$window" ]] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window showed"
-  sleep 0.05
-done
-[[ -n "$window" ]] || fail "no window named GLIX appeared"
+await_window
 
 # The window at scale 1 is the 640x400 picture: 40 cells of 16x16 pixels across, 25 down.
 shot() { import -window "$window" -depth 8 txt:- >"$work/shot.txt"; }

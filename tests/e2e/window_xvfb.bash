@@ -31,3 +31,18 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$work/display")"
   for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 }
+
+# Sets `window` to the game's window once it shows (the game is `game_pid`); fails, with
+# PREFIX before the reason, when the game ends first or no window shows within ten seconds.
+# The window is created hidden and shown once it can draw, so only a visible one counts.
+await_window() {
+  local prefix=${1:-}
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --onlyvisible --name '^GLIX$' 2>/dev/null | head -n1 || true)
+    [[ -n "$window" ]] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "${prefix}the game ended before its window showed"
+    sleep 0.05
+  done
+  fail "${prefix}no window named GLIX appeared"
+}

@@ -19,35 +19,49 @@ expect_text 2 1 "MUSHROOMS  5 "
 [ "$(screen_row 3)" = "$(printf '▓%.0s' $(seq 40))" ] || fail "row 3 is not the top wall: '$(screen_row 3)'"
 [ "$(screen_row 25)" = "$(printf '█%.0s' $(seq 40))" ] || fail "row 25 is not the colour bar: '$(screen_row 25)'"
 
-# The worm starts in column 20 heading up; each key below turns it, and the head must move
-# that way. Each leg is short enough to stay clear of the walls.
+# The worm starts at row 19, column 20 heading up; each key below turns it, and the head
+# must then move that way until it reaches the given row or column. The legs end at cells,
+# not at times: a mushroom eaten on the way holds the worm while its tune plays, and a leg
+# timed by the clock would come out short and lead the worm into its own body. The targets
+# are fixed cells, so a leg that overshoots by a cell or two does not shift the next one;
+# the legs wind outward and come back right of the starting column, so the worm never
+# crosses its body and stays clear of the walls.
 read -r row0 column0 <<<"$(head_cell)"
 [ "${column0:-0}" = 20 ] || fail "the head is not in column 20 at the start: '$row0 $column0'"
 steer() {
-  local key=$1 expectation=$2 before after row column new_row new_column
+  local key=$1 expectation=$2 target=$3 row column new_row new_column i
   read -r row column <<<"$(head_cell)"
-  tmux_ send-keys -t glix "$key"
-  sleep 0.25
-  read -r new_row new_column <<<"$(head_cell)"
-  if [ -z "${row:-}" ] || [ -z "${new_row:-}" ]; then
-    fail "no head on the screen around $key"
+  if [ -z "${row:-}" ]; then
+    fail "no head on the screen before $key"
     return
   fi
-  case $expectation in
-    left) [ "$new_column" -lt "$column" ] ;;
-    right) [ "$new_column" -gt "$column" ] ;;
-    up) [ "$new_row" -lt "$row" ] ;;
-    down) [ "$new_row" -gt "$row" ] ;;
-  esac || fail "$key did not steer $expectation: from $row,$column to $new_row,$new_column"
+  tmux_ send-keys -t glix "$key"
+  for ((i = 0; i < 150; i++)); do
+    sleep 0.02
+    # A worm that crashed starts afresh heading up, which could pass for a turn.
+    if pane_text | grep -q "O O P S"; then
+      fail "the worm crashed while steered with $key"
+      return
+    fi
+    read -r new_row new_column <<<"$(head_cell)"
+    [ -n "${new_row:-}" ] || continue
+    case $expectation in
+      left) [ "$new_column" -le "$target" ] ;;
+      right) [ "$new_column" -ge "$target" ] ;;
+      up) [ "$new_row" -le "$target" ] ;;
+      down) [ "$new_row" -ge "$target" ] ;;
+    esac && return
+  done
+  fail "$key did not steer $expectation to $target: from $row,$column to ${new_row:-?},${new_column:-?}"
 }
-steer Left left
-steer KP8 up
-steer KP6 right
-steer KP2 down
-steer KP4 left
-steer Up up
+steer Left left 17
+steer KP8 up 13
+steer KP6 right 25
+steer KP2 down 20
+steer KP4 left 23
+steer Up up 18
 
-# Left alone, the worm runs into the wall, five times: the game is lost.
+# Left alone, the worm crashes five times: the game is lost.
 expect_text 9 12 "YOUR SCORE " 90
 expect_text 5 18 "GLIX"
 expect_text 13 12 "HIGH SCORE "

@@ -43,16 +43,28 @@ class WindowHostTest : public ::testing::Test {
     console->screen().pokeByte(static_cast<float>(2 * column + 80 * row + 1), attribute);
   }
 
-  // The window's pixels as 0xAARRGGBB after a fresh frame.
-  std::vector<std::uint32_t> frame(int& width, int& height) {
+  // The window's pixels as 0xAARRGGBB.
+  struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  };
+
+  // A fresh frame after the window was given this size, which it must keep.
+  Picture frameAt(int width, int height) {
+    SDL_SetWindowSize(host->window(), width, height);
     host->presentNow();
-    SDL_GetRendererOutputSize(host->sdlRenderer(), &width, &height);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    Picture picture;
+    SDL_GetRendererOutputSize(host->sdlRenderer(), &picture.width, &picture.height);
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width * picture.height));
     EXPECT_EQ(SDL_RenderReadPixels(host->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                   pixels.data(), width * 4),
+                                   picture.pixels.data(), picture.width * 4),
               0)
         << SDL_GetError();
-    return pixels;
+    return picture;
   }
 
   void push(const SDL_Event& event) {
@@ -90,13 +102,9 @@ TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
     int width, height, x0, y0, scale;
   } sizes[] = {{640, 400, 0, 0, 1}, {1300, 900, 10, 50, 2}, {1920, 1200, 0, 0, 3}};
   for (const auto& size : sizes) {
-    SDL_SetWindowSize(host->window(), size.width, size.height);
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint32_t> pixels = frame(width, height);
-    ASSERT_EQ(width, size.width);
-    ASSERT_EQ(height, size.height);
-    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    const Picture window = frameAt(size.width, size.height);
+    if (HasFailure()) return;
+    const auto at = [&](int x, int y) { return window.at(x, y); };
     // The head's glyph in light red, each glyph pixel two picture pixels wide.
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
@@ -126,8 +134,8 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
     put(column, 1, static_cast<std::uint8_t>('a' + column % 26), 12);
   }
   const PsfFont psf = PsfFont::load(font.path());
-  WindowRenderer picture(psf);
-  picture.draw(console->screen());
+  WindowRenderer source(psf);
+  source.draw(console->screen());
   const struct {
     int width, height;
     PictureRect place;
@@ -137,13 +145,9 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
       {1000, 900, {0, 137, 1000, 625}},  // a window dragged to any size
   };
   for (const auto& size : sizes) {
-    SDL_SetWindowSize(host->window(), size.width, size.height);
-    int width = 0;
-    int height = 0;
-    const std::vector<std::uint32_t> pixels = frame(width, height);
-    ASSERT_EQ(width, size.width);
-    ASSERT_EQ(height, size.height);
-    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+    const Picture window = frameAt(size.width, size.height);
+    if (HasFailure()) return;
+    const auto at = [&](int x, int y) { return window.at(x, y); };
     const PictureRect& place = size.place;
     // Each picture pixel, where its centre lands, still shows: lit as some red, unlit never
     // as the full colour.
@@ -151,7 +155,7 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
       for (int x = 0; x < 640; ++x) {
         const int outX = place.x + (2 * x + 1) * place.width / 1280;
         const int outY = place.y + (2 * y + 1) * place.height / 800;
-        const bool lit = picture.pixels()[static_cast<std::size_t>(y * 640 + x)] != 0xFF000000u;
+        const bool lit = source.pixels()[static_cast<std::size_t>(y * 640 + x)] != 0xFF000000u;
         const std::uint32_t shown = at(outX, outY);
         if (lit) {
           ASSERT_NE(shown, 0xFF000000u)

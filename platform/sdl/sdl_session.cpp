@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "platform/common/fault_signals.h"
 #include "platform/sdl/quiet_standard_error.h"
 
 namespace glix {
@@ -19,17 +20,19 @@ class SignalsKeptFromSdlThreads {
   SignalsKeptFromSdlThreads() {
     sigset_t blocked;
     sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
-      sigdelset(&blocked, fault);
-    }
-    pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
+    for (const int fault : kFaultSignals) sigdelset(&blocked, fault);
+    // It fails only for a bad argument; should it, SDL's threads merely share the signals.
+    blocking_ = pthread_sigmask(SIG_BLOCK, &blocked, &saved_) == 0;
   }
-  ~SignalsKeptFromSdlThreads() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  ~SignalsKeptFromSdlThreads() {
+    if (blocking_) pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
   SignalsKeptFromSdlThreads(const SignalsKeptFromSdlThreads&) = delete;
   SignalsKeptFromSdlThreads& operator=(const SignalsKeptFromSdlThreads&) = delete;
 
  private:
   sigset_t saved_;
+  bool blocking_ = false;
 };
 
 // SDL's own messages would land on the game's screen; the one that matters reaches the

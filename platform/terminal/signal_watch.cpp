@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/common/fault_signals.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace glix {
@@ -34,9 +35,8 @@ constexpr std::array kEndingSignals = {
 #endif
 };
 
-// The signals of a fault in the program itself. They cannot wait: the terminal is given
-// back in the handler and the process ends at once.
-constexpr std::array kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// A fault's signal cannot wait: the terminal is given back in its handler and the process
+// ends at once.
 
 // A stack of its own, so that a stack overflow can still give the terminal back.
 alignas(16) char alternateStack[64 * 1024];
@@ -105,7 +105,7 @@ SignalWatch::SignalWatch() {
     // Without a stack of their own the fatal handlers still run for every fault but a
     // stack overflow.
     const int onStack = sigaltstack(&stack, nullptr) == 0 ? SA_ONSTACK : 0;
-    for (const int signal : kFatalSignals) {
+    for (const int signal : kFaultSignals) {
       if (!install(signal, fatalSignal, onStack)) refused(signal);
       sigaddset(&fatal_, signal);
     }

@@ -176,6 +176,20 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
   }
 }
 
+TEST_F(WindowHostTest, APictureLostWithTheDeviceIsMadeAgain) {
+  // The first lit pixel of the block's top row, two picture pixels to each glyph pixel.
+  int lit = 0;
+  while (((fixtureGlyphRow(219, 0) >> (7 - lit)) & 1) == 0) ++lit;
+  put(0, 0, 219, 12);
+  ASSERT_EQ(frameAt(640, 400).at(2 * lit, 0), 0xFFFF5555u);
+  put(0, 0, 219, 9);
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_DEVICE_RESET;
+  push(reset);
+  host->pollInput();
+  EXPECT_EQ(frameAt(640, 400).at(2 * lit, 0), 0xFF5555FFu);
+}
+
 TEST_F(WindowHostTest, KeyEventsReachTheTypeAheadBuffer) {
   console->screen().selectSegment(0);
   console->screen().pokeByte(1047, 80);  // the game's lock state: Caps Lock on

@@ -119,11 +119,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
   sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (sdlRenderer_ == nullptr)
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdlRenderer_ != nullptr) {
-    texture_ =
-        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                          renderer_.pictureWidth(), renderer_.pictureHeight());
-  }
+  if (sdlRenderer_ != nullptr) makePictureTexture();
   if (texture_ == nullptr) {
     const std::string message =
         sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
@@ -189,8 +185,13 @@ void WindowHost::handle(const SDL_Event& event) {
         if (keyboard_ != nullptr && !paused()) keyboard_->press(key);
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // Every texture went with the device: the picture's is made afresh at the next frame.
+      SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      scaler_->reset();
+      [[fallthrough]];
+    case SDL_RENDER_TARGETS_RESET:
       renderer_.invalidate();
       needPresent_ = true;
       break;
@@ -249,7 +250,17 @@ void WindowHost::presentNow() {
   lastPresentNs_ = now();
 }
 
+void WindowHost::makePictureTexture() {
+  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               renderer_.pictureWidth(), renderer_.pictureHeight());
+}
+
 std::string WindowHost::drawFrame() {
+  if (texture_ == nullptr) {
+    makePictureTexture();
+    if (texture_ == nullptr) return std::string("SDL_CreateTexture: ") + SDL_GetError();
+    renderer_.invalidate();
+  }
   if (screen_ != nullptr && renderer_.draw(*screen_)) {
     const auto& pixels = renderer_.pixels();
     if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),

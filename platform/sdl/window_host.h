@@ -82,6 +82,7 @@ class WindowHost final : public ConnectedHost {
   void pumpEvents();
   void presentIfDue();
   // The frame in the renderer, not yet shown; the failed SDL call and its error, if any.
+  void makePictureTexture();
   std::string drawFrame();
   bool hidden() const;
   void sleepFor(TimeNs duration);

@@ -2,7 +2,9 @@
 # Sourced by the play and test scripts.
 
 GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-data"
-GLIX_TEST_PACKAGES="libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"
+# scripts/deb: dpkg-shlibdeps finds the package's dependencies, dpkg-buildflags Debian's flags.
+GLIX_PACKAGE_PACKAGES="dpkg-dev"
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES desktop-file-utils appstream lintian file libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one
 # apt-get line that is needed and fails.

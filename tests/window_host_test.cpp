@@ -126,7 +126,7 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
     put(column, 1, static_cast<std::uint8_t>('a' + column % 26), 12);
   }
   const PsfFont psf = PsfFont::load(font.path());
-  WindowRenderer picture(psf);
+  ScreenPicture picture(psf);
   picture.draw(console->screen());
   const struct {
     int width, height;

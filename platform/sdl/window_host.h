@@ -12,11 +12,11 @@
 #include "console/input.h"
 #include "console/pausable_clock.h"
 #include "console/text_screen.h"
+#include "platform/picture/psf_font.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/real_clock.h"
-#include "platform/sdl/psf_font.h"
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_keys.h"
-#include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
@@ -92,7 +92,7 @@ class WindowHost final : public ConnectedHost {
   bool crtAspect_;
   bool fullScreen_ = false;
   PsfFont font_;
-  WindowRenderer renderer_;
+  ScreenPicture picture_;
   WindowKeys keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

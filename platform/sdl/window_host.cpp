@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "platform/picture/game_font.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/png_file.h"
+#include "platform/picture/screen_png.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
 #include "platform/sdl/x11_window_watch.h"
@@ -180,6 +183,7 @@ void WindowHost::handle(const SDL_Event& event) {
       }
       const WindowKeys::KeyDown key = keys_.keyDown(event.key.keysym, event.key.repeat != 0);
       if (key.toggleFullScreen) setFullScreen(!fullScreen_);
+      if (key.savePicture) savePicture();
       // Keys pressed while the game stands still would act on a moment that does not move.
       if (key.key && keyboard_ != nullptr && !paused()) keyboard_->press(*key.key);
       break;
@@ -195,6 +199,18 @@ void WindowHost::handle(const SDL_Event& event) {
       needPresent_ = true;
       break;
     default: break;
+  }
+}
+
+void WindowHost::savePicture() {
+  if (screen_ == nullptr) return;
+  const std::string path = newPicturePath(pictureFolder(), std::time(nullptr));
+  try {
+    writeScreenPng(path, *screen_, font_);
+    std::fprintf(stderr, "glix: saved the screen as %s\n", path.c_str());
+  } catch (const PictureError& error) {
+    // The game goes on without its picture.
+    std::fprintf(stderr, "glix: %s\n", error.what());
   }
 }
 

@@ -86,6 +86,8 @@ class WindowHost final : public ConnectedHost {
   bool hidden() const;
   void sleepFor(TimeNs duration);
   void updatePause();
+  // F12: the screen as a PNG file, in the pictures folder or the current one.
+  void savePicture();
 
   AudioSink& audio_;
   StickSource& stick_;

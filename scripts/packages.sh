@@ -1,7 +1,7 @@
 # Debian packages GLIX needs, and a helper that installs the missing ones.
 # Sourced by the play and test scripts.
 
-GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-data"
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data"
 # scripts/deb: dpkg-shlibdeps finds the package's dependencies, dpkg-buildflags Debian's flags.
 GLIX_PACKAGE_PACKAGES="dpkg-dev"
 GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES desktop-file-utils appstream lintian file libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"

@@ -12,7 +12,7 @@ fail() {
 }
 
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream lintian:lintian \
-  dpkg-shlibdeps:dpkg-dev; do
+  dpkg-shlibdeps:dpkg-dev file:file; do
   command -v "${tool%%:*}" >/dev/null || { echo "needs ${tool##*:} (apt-get install ${tool##*:})" >&2; exit 1; }
 done
 version=$("$BUILD_DIR/app/glix" --version | sed -n 's/^glix //p')
@@ -32,6 +32,11 @@ appstreamcli validate --no-net "$metainfo" >"$WORK/appstream" ||
 appstreamcli validate-tree --no-net "$prefix" >"$WORK/appstream" ||
   fail "appstreamcli rejects the installed tree: $(cat "$WORK/appstream")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+for size in 48 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/glix.png
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
+    fail "the ${size}x${size} icon is $(file -b "$icon")"
+done
 
 # The package: its name, fields and files.
 arch=$(dpkg --print-architecture)
@@ -55,7 +60,7 @@ CASES
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$WORK/contents"
 for path in usr/games/glix usr/share/man/man6/glix.6.gz usr/share/applications/glix.desktop \
   usr/share/metainfo/io.github.glix.metainfo.xml usr/share/doc/glix/copyright \
-  usr/share/doc/glix/changelog.gz; do
+  usr/share/doc/glix/changelog.gz usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/glix.png; do
   grep -qx "\./$path" "$WORK/contents" || fail "the package has no /$path"
 done
 

@@ -144,9 +144,10 @@ restored on every way out.
 
 GLIX opens a window of its own when a display is available, and plays in the
 terminal otherwise; --window and --terminal choose. In the window, Alt+Enter
-and F11 switch full screen on and off, and closing the window quits. In a
-terminal, the screen needs 80x25 (40x25 at the least) and a terminal that can
-move its cursor (not TERM=dumb).
+and F11 switch full screen on and off, F12 saves a picture of the screen as
+glix-DATE-TIME.png in $XDG_PICTURES_DIR (or the current folder), and closing
+the window quits. In a terminal, the screen needs 80x25 (40x25 at the least)
+and a terminal that can move its cursor (not TERM=dumb).
 
 The game stands still, sound and all, while the window's Pause key holds it,
 while the window is minimised or hidden, while the terminal is too small and

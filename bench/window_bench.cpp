@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "console/text_screen.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/sdl/window_layout.h"
-#include "platform/sdl/window_renderer.h"
 
 namespace glix {
 namespace {
@@ -23,7 +23,7 @@ TextScreen busyScreen() {
 
 void BM_DrawAllCells(benchmark::State& state) {
   const PsfFont font = PsfFont::load(kDefaultFontPath);
-  WindowRenderer renderer(font);
+  ScreenPicture renderer(font);
   const TextScreen screen = busyScreen();
   for (auto _ : state) {
     renderer.invalidate();
@@ -36,7 +36,7 @@ BENCHMARK(BM_DrawAllCells)->Unit(benchmark::kMicrosecond);
 void BM_SoftwareRendererFrame(benchmark::State& state) {
   const int scale = static_cast<int>(state.range(0));
   const PsfFont font = PsfFont::load(kDefaultFontPath);
-  WindowRenderer renderer(font);
+  ScreenPicture renderer(font);
   const TextScreen screen = busyScreen();
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, 640 * scale, 400 * scale, 32, SDL_PIXELFORMAT_ARGB8888);

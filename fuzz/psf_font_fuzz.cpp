@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "platform/sdl/psf_font.h"
+#include "platform/picture/psf_font.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 # Debian packages GLIX needs, and a helper that installs the missing ones.
 # Sourced by the play and test scripts.
 
-GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev console-data"
-GLIX_TEST_PACKAGES="libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data"
+# scripts/deb: dpkg-shlibdeps finds the package's dependencies (cpack picks the programs for it
+# with file), dpkg-buildflags gives Debian's compiler flags.
+GLIX_PACKAGE_PACKAGES="dpkg-dev file"
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one
 # apt-get line that is needed and fails.

@@ -46,6 +46,7 @@ TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
       {"set speed 3\n", 1, "unknown field 'speed'"},
       {"screen now\n", 1, "screen takes no arguments"},
       {"until   \n", 1, "until needs a text to wait for"},
+      {"png  \n", 1, "png needs a file name"},
   };
   for (const auto& [script, line, message] : cases) {
     const auto parsed = parseScript(script);

@@ -2,8 +2,8 @@
 #include <zlib.h>
 
 #include "game/shown_characters.h"
-#include "platform/sdl/game_font.h"
-#include "platform/sdl/psf_font.h"
+#include "platform/picture/game_font.h"
+#include "platform/picture/psf_font.h"
 #include "window_fixture.h"
 
 namespace glix {

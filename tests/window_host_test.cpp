@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "console/console.h"
 #include "console/headless_host.h"
 #include "platform/sdl/window_host.h"
+#include "png_reader.h"
+#include "sdl_fixture.h"
 #include "window_fixture.h"
 
 namespace glix {
@@ -16,6 +20,9 @@ namespace {
 using testing::fixtureGlyphRow;
 using testing::identityOrder;
 using testing::makePsf1;
+using testing::ReadPicture;
+using testing::readPng;
+using testing::ScopedEnv;
 using testing::TempFile;
 
 // The window host on SDL's offscreen video driver with its software renderer: real windows,
@@ -134,7 +141,7 @@ TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
     put(column, 1, static_cast<std::uint8_t>('a' + column % 26), 12);
   }
   const PsfFont psf = PsfFont::load(font.path());
-  WindowRenderer source(psf);
+  ScreenPicture source(psf);
   source.draw(console->screen());
   const struct {
     int width, height;
@@ -299,6 +306,56 @@ TEST_F(WindowHostTest, F11TogglesFullScreen) {
   host->pollInput();
   EXPECT_FALSE(host->fullScreen());
   EXPECT_EQ(read(), "") << "neither key is a keystroke of the game";
+}
+
+// F12 is the window's own: it saves the screen as the window draws it, at scale 1, under a
+// dated name in the pictures folder, and says where; the game never sees the key.
+TEST_F(WindowHostTest, F12SavesThePictureOfTheScreenInThePicturesFolder) {
+  const TempFile folder{{}, "unused"};
+  const std::string directory = folder.path().substr(0, folder.path().rfind('/'));
+  const ScopedEnv pictures("XDG_PICTURES_DIR", directory);
+  put(0, 0, 1, 12);
+  put(39, 24, 178, 65);
+  SDL_SetWindowSize(host->window(), 1300, 900);
+  ::testing::internal::CaptureStderr();
+  pushKey(SDLK_F12);
+  host->pollInput();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read(), "") << "F12 is not a keystroke of the game";
+
+  const std::string lead = "glix: saved the screen as ";
+  ASSERT_EQ(said.rfind(lead, 0), 0u) << said;
+  ASSERT_EQ(said.back(), '\n');
+  const std::string path = said.substr(lead.size(), said.size() - lead.size() - 1);
+  EXPECT_TRUE(std::regex_match(path, std::regex(directory + R"(/glix-\d{4}-\d\d-\d\d-\d{6}\.png)")))
+      << path;
+  const ReadPicture picture = readPng(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(picture.error, "");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 400);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool head = ((fixtureGlyphRow(1, y) >> (7 - x / 2)) & 1) != 0;
+      ASSERT_EQ(picture.at(x, y), head ? 0xFFFF5555u : 0xFF000000u) << x << "," << y;
+      const bool wall = ((fixtureGlyphRow(178, y) >> (7 - x / 2)) & 1) != 0;
+      ASSERT_EQ(picture.at(624 + x, 384 + y), wall ? 0xFF0000AAu : 0xFFAA0000u) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(WindowHostTest, APictureThatCannotBeSavedIsReportedAndPlayGoesOn) {
+  // A folder where no file can be made, whoever runs the test.
+  const ScopedEnv pictures("XDG_PICTURES_DIR", "/proc");
+  ::testing::internal::CaptureStderr();
+  pushKey(SDLK_F12);
+  pushKey(SDLK_RIGHT);
+  host->pollInput();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(
+      std::regex_match(said, std::regex(R"(glix: cannot write /proc/glix-[-0-9]+\.png: .+\n)")))
+      << said;
+  EXPECT_EQ(read(), std::string("\0M", 2));
 }
 
 TEST(WindowAvailable, NeedsADisplayOrAVideoDriver) {

@@ -77,12 +77,12 @@ TEST(WindowKeys, KeyDownsGiveThePcCodes) {
       {keysym(SDLK_q, KMOD_LALT), "<none>"},
       {keysym(SDLK_LSHIFT, KMOD_LSHIFT), "<none>"},
       {keysym(SDLK_CAPSLOCK), "<none>"},
-      {keysym(SDLK_F12), "<none>"},
   };
   for (const auto& test : cases) {
     WindowKeys keys;
     const WindowKeys::KeyDown down = keys.keyDown(test.key, false);
     EXPECT_FALSE(down.toggleFullScreen) << SDL_GetKeyName(test.key.sym);
+    EXPECT_FALSE(down.savePicture) << SDL_GetKeyName(test.key.sym);
     EXPECT_EQ(readAfterStart(down.key), test.read)
         << SDL_GetKeyName(test.key.sym) << " with modifiers " << test.key.mod;
   }
@@ -96,6 +96,17 @@ TEST(WindowKeys, AltEnterAndF11ToggleFullScreenButNotOnRepeat) {
     EXPECT_TRUE(first.toggleFullScreen);
     EXPECT_FALSE(first.key) << "the full-screen key is not a keystroke of the game";
     EXPECT_FALSE(keys.keyDown(key, true).toggleFullScreen);
+  }
+}
+
+TEST(WindowKeys, F12SavesAPictureButNotOnRepeat) {
+  WindowKeys keys;
+  for (const SDL_Keysym key : {keysym(SDLK_F12), keysym(SDLK_F12, KMOD_LSHIFT)}) {
+    const WindowKeys::KeyDown first = keys.keyDown(key, false);
+    EXPECT_TRUE(first.savePicture);
+    EXPECT_FALSE(first.toggleFullScreen);
+    EXPECT_FALSE(first.key) << "the picture key is not a keystroke of the game";
+    EXPECT_FALSE(keys.keyDown(key, true).savePicture);
   }
 }
 

@@ -106,6 +106,12 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
     if (text.empty()) return std::string("until needs a text to wait for");
     return RunUntil{std::string(text)};
   }
+  if (verb == "png") {
+    // The rest of the line, so that a file name may hold spaces.
+    const std::string_view path = trimmed(line.substr(line.find("png") + 3));
+    if (path.empty()) return std::string("png needs a file name");
+    return SavePicture{std::string(path)};
+  }
   if (verb == "stick") {
     if (args == 1 && parts[1] == "none") return SetStick{std::nullopt};
     const auto x = args == 2 ? number<int>(parts[1]) : std::nullopt;

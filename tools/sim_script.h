@@ -35,9 +35,12 @@ struct PrintAttrs {};
 struct PrintState {};
 struct PrintTones {};
 struct PrintTime {};
+struct SavePicture {
+  std::string path;
+};
 
 using Command = std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField, PrintScreen,
-                             PrintAttrs, PrintState, PrintTones, PrintTime>;
+                             PrintAttrs, PrintState, PrintTones, PrintTime, SavePicture>;
 
 struct ScriptLine {
   int number;

@@ -185,6 +185,8 @@ void Simulator::execute(const Command& command) {
     printTones();
   } else if (std::holds_alternative<PrintTime>(command)) {
     out_ << plainNumber(static_cast<double>(now()) / static_cast<double>(kNsPerMs)) << "\n";
+  } else if (const auto* picture = std::get_if<SavePicture>(&command)) {
+    savePicture(picture->path);
   }
 }
 
@@ -192,6 +194,7 @@ void Simulator::finishAfterEnd() {
   // The program has ended: time still passes for `run`, but nothing else happens.
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_++];
+    waitingLine_ = line.number;
     if (const auto* runFor = std::get_if<RunFor>(&line.command)) {
       advanceTo(after(now(), msLength(runFor->milliseconds)));
     } else if (const auto* until = std::get_if<RunUntil>(&line.command)) {

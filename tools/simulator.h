@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/headless_host.h"
 #include "game/game.h"
+#include "platform/picture/psf_font.h"
 #include "tools/sim_script.h"
 
 namespace glix::sim {
@@ -43,6 +45,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void printAttrs();
   void printState();
   void printTones();
+  void savePicture(const std::string& path);
 
   std::vector<ScriptLine> script_;
   std::size_t next_ = 0;
@@ -67,6 +70,8 @@ class Simulator final : public HeadlessHost, public GameObserver {
     float length;
   };
   std::vector<ToneRequest> tones_;
+  // The window's font, read at the first picture.
+  std::optional<PsfFont> font_;
 };
 
 // The screen as the simulator prints it: 25 lines of 40 glyphs in UTF-8.

@@ -9,7 +9,10 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/sdl/game_font.h"
+#include "platform/picture/game_font.h"
+#include "platform/picture/picture_file.h"
+#include "platform/picture/png_file.h"
+#include "platform/picture/screen_png.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/window_layout.h"
 #include "platform/sdl/x11_window_watch.h"
@@ -97,7 +100,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       stick_(stick),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      renderer_(font_),
+      picture_(font_),
       watch_(std::make_unique<X11WindowWatch>()) {
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
@@ -105,8 +108,8 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw WindowError("cannot open a window: no display answers");
   }
-  const int boxWidth = renderer_.pictureWidth();
-  const int boxHeight = shownHeight(boxWidth, renderer_.pictureHeight(), crtAspect_);
+  const int boxWidth = picture_.pictureWidth();
+  const int boxHeight = shownHeight(boxWidth, picture_.pictureHeight(), crtAspect_);
   const int scale = startingScale(options.scale, boxWidth, boxHeight);
   window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              boxWidth * scale, boxHeight * scale,
@@ -176,6 +179,7 @@ void WindowHost::handle(const SDL_Event& event) {
       }
       const WindowKeys::KeyDown key = keys_.keyDown(event.key.keysym, event.key.repeat != 0);
       if (key.toggleFullScreen) setFullScreen(!fullScreen_);
+      if (key.savePicture) savePicture();
       // Keys pressed while the game stands still would act on a moment that does not move.
       if (key.key && keyboard_ != nullptr && !paused()) keyboard_->press(*key.key);
       break;
@@ -192,10 +196,22 @@ void WindowHost::handle(const SDL_Event& event) {
       scaler_->reset();
       [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET:
-      renderer_.invalidate();
+      picture_.invalidate();
       needPresent_ = true;
       break;
     default: break;
+  }
+}
+
+void WindowHost::savePicture() {
+  if (screen_ == nullptr) return;
+  const std::string path = newPicturePath(pictureFolder(), std::time(nullptr));
+  try {
+    writeScreenPng(path, *screen_, font_);
+    std::fprintf(stderr, "glix: saved the screen as %s\n", path.c_str());
+  } catch (const PictureError& error) {
+    // The game goes on without its picture.
+    std::fprintf(stderr, "glix: %s\n", error.what());
   }
 }
 
@@ -239,7 +255,7 @@ void WindowHost::presentNow() {
   } else {
     // The frame is dropped and drawn whole at the next one, with textures made afresh in case
     // the device lost them; a renderer that keeps failing is reported once.
-    renderer_.invalidate();
+    picture_.invalidate();
     scaler_->reset();
     needPresent_ = true;
     if (!drawFailureReported_) {
@@ -252,19 +268,19 @@ void WindowHost::presentNow() {
 
 void WindowHost::makePictureTexture() {
   texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               renderer_.pictureWidth(), renderer_.pictureHeight());
+                               picture_.pictureWidth(), picture_.pictureHeight());
 }
 
 std::string WindowHost::drawFrame() {
   if (texture_ == nullptr) {
     makePictureTexture();
     if (texture_ == nullptr) return std::string("SDL_CreateTexture: ") + SDL_GetError();
-    renderer_.invalidate();
+    picture_.invalidate();
   }
-  if (screen_ != nullptr && renderer_.draw(*screen_)) {
-    const auto& pixels = renderer_.pixels();
+  if (screen_ != nullptr && picture_.draw(*screen_)) {
+    const auto& pixels = picture_.pixels();
     if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),
-                          renderer_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
+                          picture_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
       return std::string("SDL_UpdateTexture: ") + SDL_GetError();
     }
   }
@@ -273,9 +289,9 @@ std::string WindowHost::drawFrame() {
   if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
     return std::string("SDL_GetRendererOutputSize: ") + SDL_GetError();
   }
-  const ScalePlan plan = planScaling(outputWidth, outputHeight, renderer_.pictureWidth(),
-                                     renderer_.pictureHeight(), crtAspect_);
-  return scaler_->draw(texture_, renderer_.pictureWidth(), renderer_.pictureHeight(), plan);
+  const ScalePlan plan = planScaling(outputWidth, outputHeight, picture_.pictureWidth(),
+                                     picture_.pictureHeight(), crtAspect_);
+  return scaler_->draw(texture_, picture_.pictureWidth(), picture_.pictureHeight(), plan);
 }
 
 void WindowHost::presentIfDue() {

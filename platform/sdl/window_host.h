@@ -12,11 +12,11 @@
 #include "console/input.h"
 #include "console/pausable_clock.h"
 #include "console/text_screen.h"
+#include "platform/picture/psf_font.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/real_clock.h"
-#include "platform/sdl/psf_font.h"
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/sdl/window_keys.h"
-#include "platform/sdl/window_renderer.h"
 #include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
@@ -87,13 +87,15 @@ class WindowHost final : public ConnectedHost {
   bool hidden() const;
   void sleepFor(TimeNs duration);
   void updatePause();
+  // F12: the screen as a PNG file, in the pictures folder or the current one.
+  void savePicture();
 
   AudioSink& audio_;
   StickSource& stick_;
   bool crtAspect_;
   bool fullScreen_ = false;
   PsfFont font_;
-  WindowRenderer renderer_;
+  ScreenPicture picture_;
   WindowKeys keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

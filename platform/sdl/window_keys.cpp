@@ -90,6 +90,8 @@ WindowKeys::KeyDown WindowKeys::keyDown(const SDL_Keysym& key, bool repeat) {
 
   const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
   if ((enter && alt) || sym == SDLK_F11) return {std::nullopt, !repeat};
+  // A held F12 would fill the folder with pictures of one moment.
+  if (sym == SDLK_F12) return {std::nullopt, false, !repeat};
 
   if (const auto code = keypadCode(key.scancode)) {
     textGivenByKeyDown_ = true;

@@ -19,6 +19,7 @@ class WindowKeys {
   struct KeyDown {
     std::optional<KeyPress> key;
     bool toggleFullScreen = false;  // Alt+Enter or F11
+    bool savePicture = false;       // F12
   };
 
   KeyDown keyDown(const SDL_Keysym& key, bool repeat);

@@ -84,11 +84,11 @@ CASES
 # Installed where a system keeps its games and their manual pages.
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"
 [ -x "$WORK/prefix/games/glix" ] || fail "glix is not installed in games/"
-[ -f "$WORK/prefix/share/man/man6/glix.6" ] || fail "the man page is not installed in man6/"
+[ -f "$WORK/prefix/share/man/man6/glix.6.gz" ] || fail "the man page is not installed in man6/"
 if command -v man >/dev/null; then
-  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6" 2>/dev/null | grep -q "SIGTERM" ||
+  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6.gz" 2>/dev/null | grep -q "SIGTERM" ||
     fail "the man page does not say how to leave mid-game"
-  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6" 2>/dev/null | grep -q "Ctrl+C" ||
+  MANWIDTH=80 man -l "$WORK/prefix/share/man/man6/glix.6.gz" 2>/dev/null | grep -q "Ctrl+C" ||
     fail "the man page does not name the terminal's own keys"
 fi
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/psf_font.h"
+#include "platform/picture/psf_font.h"
 
 #include <zlib.h>
 

@@ -6,7 +6,7 @@
 
 #include "console/palette.h"
 #include "console/text_screen.h"
-#include "platform/sdl/psf_font.h"
+#include "platform/picture/psf_font.h"
 
 namespace glix {
 
@@ -20,11 +20,11 @@ inline constexpr std::array<std::uint32_t, 16> kTextPalette = [] {
 // Turns the cells of the text screen into a picture of 0xAARRGGBB pixels. The picture is
 // always 80 font widths across: 40-column text shows each glyph twice as wide, as a PC
 // does. Only cells that changed since the last draw are drawn again.
-class WindowRenderer {
+class ScreenPicture {
  public:
   static constexpr int kPictureColumns = 80;
 
-  explicit WindowRenderer(const PsfFont& font);
+  explicit ScreenPicture(const PsfFont& font);
 
   int pictureWidth() const { return kPictureColumns * fontWidth_; }
   int pictureHeight() const { return TextScreen::kRows * fontHeight_; }

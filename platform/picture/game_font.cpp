@@ -1,4 +1,4 @@
-#include "platform/sdl/game_font.h"
+#include "platform/picture/game_font.h"
 
 #include <vector>
 

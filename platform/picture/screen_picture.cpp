@@ -1,8 +1,8 @@
-#include "platform/sdl/window_renderer.h"
+#include "platform/picture/screen_picture.h"
 
 namespace glix {
 
-WindowRenderer::WindowRenderer(const PsfFont& font)
+ScreenPicture::ScreenPicture(const PsfFont& font)
     : fontWidth_(font.width()),
       fontHeight_(font.height()),
       pixels_(static_cast<std::size_t>(pictureWidth() * pictureHeight()), kTextPalette[0]),
@@ -20,7 +20,7 @@ WindowRenderer::WindowRenderer(const PsfFont& font)
   }
 }
 
-bool WindowRenderer::draw(const TextScreen& screen) {
+bool ScreenPicture::draw(const TextScreen& screen) {
   const int columns = screen.width();
   const bool everything = columns != drawnWidth_;
   bool changed = false;
@@ -40,7 +40,7 @@ bool WindowRenderer::draw(const TextScreen& screen) {
   return changed;
 }
 
-void WindowRenderer::expandGlyphs(int cellWidth) {
+void ScreenPicture::expandGlyphs(int cellWidth) {
   expandedWidth_ = cellWidth;
   const std::size_t pixelWidth = static_cast<std::size_t>(cellWidth * fontWidth_);
   expanded_.assign(glyphRows_.size() * pixelWidth, 0);
@@ -52,7 +52,7 @@ void WindowRenderer::expandGlyphs(int cellWidth) {
   }
 }
 
-void WindowRenderer::drawCell(int column, int row, int cellWidth, Cell cell) {
+void ScreenPicture::drawCell(int column, int row, int cellWidth, Cell cell) {
   if (cellWidth != expandedWidth_) expandGlyphs(cellWidth);
   // Bit 7 would blink on a PC; nothing here blinks, so it shows steady.
   const std::uint32_t foreground = kTextPalette[cell.attribute & 0x0F];

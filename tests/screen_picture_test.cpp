@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/text_screen.h"
+#include "platform/picture/screen_picture.h"
 #include "platform/sdl/window_layout.h"
-#include "platform/sdl/window_renderer.h"
 #include "window_fixture.h"
 
 namespace glix {
@@ -17,9 +17,9 @@ constexpr std::uint32_t kExpectedColours[16] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
 
-class WindowRendererTest : public ::testing::Test {
+class ScreenPictureTest : public ::testing::Test {
  protected:
-  WindowRendererTest() { screen.setWidth(40); }
+  ScreenPictureTest() { screen.setWidth(40); }
 
   void put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
     const float address = static_cast<float>(2 * column + 2 * screen.width() * row);
@@ -43,11 +43,11 @@ class WindowRendererTest : public ::testing::Test {
   }
 
   PsfFont font = PsfFont::parse(makePsf1(16, identityOrder()), "fixture.psf");
-  WindowRenderer renderer{font};
+  ScreenPicture renderer{font};
   TextScreen screen;
 };
 
-TEST_F(WindowRendererTest, FortyColumnCellsAreGlyphsDoubledInWidth) {
+TEST_F(ScreenPictureTest, FortyColumnCellsAreGlyphsDoubledInWidth) {
   EXPECT_EQ(renderer.pictureWidth(), 640);
   EXPECT_EQ(renderer.pictureHeight(), 400);
   put(0, 0, 1, 12);      // worm head, light red
@@ -63,7 +63,7 @@ TEST_F(WindowRendererTest, FortyColumnCellsAreGlyphsDoubledInWidth) {
   expectCell(20, 12, 16, ' ', kExpectedColours[7], kExpectedColours[0]);
 }
 
-TEST_F(WindowRendererTest, EveryForegroundAndBackgroundHasItsPcColour) {
+TEST_F(ScreenPictureTest, EveryForegroundAndBackgroundHasItsPcColour) {
   for (int colour = 0; colour < 16; ++colour) {
     put(colour, 0, 'M', static_cast<std::uint8_t>(colour));
     put(colour, 1, 'M', static_cast<std::uint8_t>((colour & 7) << 4 | 15));
@@ -75,7 +75,7 @@ TEST_F(WindowRendererTest, EveryForegroundAndBackgroundHasItsPcColour) {
   }
 }
 
-TEST_F(WindowRendererTest, OpenExitIsBlackOnBlack) {
+TEST_F(ScreenPictureTest, OpenExitIsBlackOnBlack) {
   put(20, 2, 219, 0);
   renderer.draw(screen);
   for (int y = 32; y < 48; ++y) {
@@ -83,7 +83,7 @@ TEST_F(WindowRendererTest, OpenExitIsBlackOnBlack) {
   }
 }
 
-TEST_F(WindowRendererTest, EightyColumnCellsAreSingleWidth) {
+TEST_F(ScreenPictureTest, EightyColumnCellsAreSingleWidth) {
   renderer.draw(screen);
   screen.setWidth(80);
   put(79, 24, 'Q', 10);
@@ -94,7 +94,7 @@ TEST_F(WindowRendererTest, EightyColumnCellsAreSingleWidth) {
   expectCell(40, 12, 8, ' ', kExpectedColours[7], kExpectedColours[0]);
 }
 
-TEST_F(WindowRendererTest, RedrawsOnlyWhatChanged) {
+TEST_F(ScreenPictureTest, RedrawsOnlyWhatChanged) {
   renderer.draw(screen);
   EXPECT_FALSE(renderer.draw(screen));
   const std::vector<std::uint32_t> before = renderer.pixels();

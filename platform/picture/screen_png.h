@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "console/text_screen.h"
+#include "platform/picture/psf_font.h"
+
+namespace glix {
+
+// Writes the screen as the window shows it at scale 1 (80 font widths by 25 font heights:
+// 640x400 in an 8x16 font) to a PNG file. Throws PictureError.
+void writeScreenPng(const std::string& path, const TextScreen& screen, const PsfFont& font);
+
+}  // namespace glix

@@ -1,0 +1,52 @@
+// glix-icon: the game's icon as a PNG file, drawn in the window's font (see icon_picture.h).
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "game/shown_characters.h"
+#include "platform/picture/game_font.h"
+#include "platform/picture/png_file.h"
+#include "tools/icon_picture.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: glix-icon SIZE FILE";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage << "\n";
+    return 0;
+  }
+  if (argc != 3) {
+    std::cerr << "glix-icon: needs a size and a file name\n" << kUsage << "\n";
+    return 2;
+  }
+  const std::string sizeText = argv[1];
+  std::size_t end = 0;
+  int size = 0;
+  try {
+    size = std::stoi(sizeText, &end);
+  } catch (const std::exception&) {
+    end = 0;
+  }
+  try {
+    std::string notice;
+    const glix::PsfFont font =
+        glix::loadGameFont(glix::kDefaultFontPath, glix::gameCharacters(), notice);
+    const std::optional<glix::IconPicture> icon =
+        end == sizeText.size() ? glix::iconPicture(font, size) : std::nullopt;
+    if (!icon) {
+      std::cerr << "glix-icon: the size must be " << glix::kIconSizes << " in the font "
+                << glix::kDefaultFontPath << ", not '" << sizeText << "'\n";
+      return 2;
+    }
+    glix::writePng(argv[2], {icon->pixels, icon->size, icon->size});
+  } catch (const std::runtime_error& error) {
+    std::cerr << "glix-icon: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

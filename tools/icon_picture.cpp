@@ -1,0 +1,85 @@
+#include "tools/icon_picture.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/text_screen.h"
+#include "game/cells.h"
+#include "game/flow.h"
+#include "platform/picture/screen_picture.h"
+
+namespace glix {
+
+namespace {
+
+constexpr int kLargestIcon = 1024;
+
+// The cells of each layout, row by row from the top left: H the head, B the body (oldest
+// cell first along the curl, the head last), M a mushroom.
+constexpr std::array<std::string_view, 3> kThreeCells = {"BH.", "B.M", "BBB"};
+constexpr std::array<std::string_view, 4> kFourCells = {"BBBH", "B...", "B.M.", "BBBB"};
+
+template <std::size_t N>
+void putLayout(TextScreen& screen, const std::array<std::string_view, N>& layout) {
+  for (std::size_t row = 0; row < N; ++row) {
+    for (std::size_t column = 0; column < N; ++column) {
+      int character = glyph::empty;
+      int colour = 0;
+      switch (layout[row][column]) {
+        case 'H':
+          character = glyph::head;
+          colour = attribute::head;
+          break;
+        case 'B':
+          character = glyph::body;
+          colour = static_cast<int>(kFirstBodyColor);
+          break;
+        case 'M':
+          character = static_cast<int>(kNewGameMushroomGlyph);
+          colour = attribute::mushroom;
+          break;
+        default: break;
+      }
+      const float address = cellAddress({static_cast<float>(column), static_cast<float>(row)});
+      screen.pokeByte(address, character);
+      screen.pokeByte(address + 1, colour);
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<IconPicture> iconPicture(const PsfFont& font, int size) {
+  const int cellSize = font.height();
+  if (font.width() * 2 != cellSize || size <= 0 || size > kLargestIcon) return std::nullopt;
+  int cells = 0;
+  if (size % (4 * cellSize) == 0) {
+    cells = 4;
+  } else if (size % (3 * cellSize) == 0) {
+    cells = 3;
+  } else {
+    return std::nullopt;
+  }
+  TextScreen screen;
+  screen.setWidth(40);
+  if (cells == 4) {
+    putLayout(screen, kFourCells);
+  } else {
+    putLayout(screen, kThreeCells);
+  }
+  ScreenPicture picture(font);
+  picture.draw(screen);
+
+  const int scale = size / (cells * cellSize);
+  IconPicture icon{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size * size))};
+  const auto& pixels = picture.pixels();
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      icon.pixels[static_cast<std::size_t>(y * size + x)] =
+          pixels[static_cast<std::size_t>(y / scale * picture.pictureWidth() + x / scale)];
+    }
+  }
+  return icon;
+}
+
+}  // namespace glix

@@ -30,7 +30,7 @@ SimRun simulate(std::string_view script, TimeNs waitCountNs = kDefaultWaitCountN
 }
 
 TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
-  const std::tuple<const char*, int, const char*> cases[] = {
+  const std::tuple<std::string_view, int, const char*> cases[] = {
       {"# fine\n\nfly 3\n", 3, "unknown command 'fly'"},
       {"key q\nkey shift+up\n", 2, "unknown key 'shift+up'"},
       {"run\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
@@ -47,6 +47,7 @@ TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
       {"screen now\n", 1, "screen takes no arguments"},
       {"until   \n", 1, "until needs a text to wait for"},
       {"png  \n", 1, "png needs a file name"},
+      {std::string_view("png a\0b.png\n", 12), 1, "png needs a file name without NUL bytes"},
   };
   for (const auto& [script, line, message] : cases) {
     const auto parsed = parseScript(script);

@@ -110,6 +110,10 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
     // The rest of the line, so that a file name may hold spaces.
     const std::string_view path = trimmed(line.substr(line.find("png") + 3));
     if (path.empty()) return std::string("png needs a file name");
+    // The system would cut the name short at a NUL and write elsewhere.
+    if (path.find('\0') != std::string_view::npos) {
+      return std::string("png needs a file name without NUL bytes");
+    }
     return SavePicture{std::string(path)};
   }
   if (verb == "stick") {

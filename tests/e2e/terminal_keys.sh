@@ -63,8 +63,11 @@ expect_text 2 31 "LIVES  5" 10
 # Ctrl+C in play ends it too; the job's shell then shows the terminal as it was.
 rm -f "$WORK/stty.after"
 tmux_ send-keys -t glix C-c
-for i in $(seq 1 100); do [ "$(pane_flag '#{alternate_on}')" = 0 ] && break; sleep 0.05; done
-kill -0 "$(glix_pid)" 2>/dev/null && fail "Ctrl+C in play did not end the game"
+# The terminal comes back before the process has ended: under a sanitizer the exit itself
+# takes a while, so wait for the process, not for the screen.
+pid="$(glix_pid)"
+for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "Ctrl+C in play did not end the game"
 tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
 expect_terminal_restored "Ctrl+C in play after a stop"
 finish

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/headless_host.h"
+#include "console/replay.h"
 #include "game/game.h"
 #include "tools/sim_script.h"
 
@@ -43,6 +45,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void printAttrs();
   void printState();
   void printTones();
+  void startReplay(const ReplayFile& replay);
+  // Says what is wrong with the recording being replayed; the exit status for it.
+  int replayFailed(const RecordingError& error);
 
   std::vector<ScriptLine> script_;
   std::size_t next_ = 0;
@@ -67,6 +72,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
     float length;
   };
   std::vector<ToneRequest> tones_;
+
+  const ReplayFile* replayFile_ = nullptr;
+  std::unique_ptr<ReplayInput> replay_;
 };
 
 // The screen as the simulator prints it: 25 lines of 40 glyphs in UTF-8.

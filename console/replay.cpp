@@ -221,7 +221,7 @@ StickReading ReplayInput::nextStick() {
   return run.reading;
 }
 
-void ReplayInput::runOut(bool readingKeys) const {
+void ReplayInput::runOut(bool readingKeys) {
   const bool keysLeft = keyRun_ < recording_.keys.size();
   const bool sticksLeft = stickRun_ < recording_.sticks.size();
   if (readingKeys && sticksLeft) {
@@ -242,6 +242,8 @@ void ReplayInput::runOut(bool readingKeys) const {
                                          describeEnd(end->how, end->signal) +
                                          "), but the game reads on"}};
   }
+  // The program went on showing its last screen until it was ended; so does the replay.
+  sleepUntil(host_, originNs_ + end->atNs);
   throw ReplayEnded{"the recording was cut short here by " + describeEnd(end->how, end->signal)};
 }
 

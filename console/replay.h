@@ -75,7 +75,7 @@ class ReplayInput {
   std::optional<RecordingError> unreadInput() const;
 
  private:
-  [[noreturn]] void runOut(bool readingKeys) const;
+  [[noreturn]] void runOut(bool readingKeys);
 
   const Recording& recording_;
   Host& host_;

@@ -306,8 +306,8 @@ TEST(Replay, ARecordingCutShortStopsWhereItEnds) {
   } catch (const ReplayEnded& ended) {
     EXPECT_EQ(ended.why, "the recording was cut short here by signal 2 (SIGINT)");
   }
-  // The control prompt, reached after waiting out the 9 s the player took.
-  EXPECT_GE(host.now(), ms(9000));
+  // The control prompt, shown until the program was ended: 9 s and 10 ms in.
+  EXPECT_GE(host.now(), ms(9010));
   EXPECT_EQ(shownText(game.screen(), 9, 12, 24), "(J)oystick OR (K)eyboard");
 }
 

@@ -136,4 +136,27 @@ expect_exit_status 0
 pane_text | grep -q "glix: the recording was cut short here by signal 2 (SIGINT)" ||
   fail "the terminal replay did not say that the recording was cut short"
 expect_terminal_restored "after the replay"
+
+# A recording that cannot be made, or cannot be replayed, stops the program before it draws
+# anything.
+stop_tmux
+printf 'glix-recording 1\nwait-count-us 1000\nempty 3 +0\nstick 1 2 3\n' >"$WORK/bad.rec"
+for case in "--record $WORK/none/x.rec|glix: cannot create the recording $WORK/none/x.rec: No such file or directory" \
+  "--replay $WORK/bad.rec|glix: $WORK/bad.rec: line 4: 'stick' needs four axis counts and a number of samples"; do
+  GLIX_ARGS="${case%%|*}" start_glix || fail "glix did not start with ${case%%|*}"
+  expect_exit_status 1
+  # Joined where the pane wrapped the long message.
+  tmux_ capture-pane -p -J -t glix | grep -qF "${case#*|}" || fail "${case%%|*}: glix did not say '${case#*|}'"
+  [ "$(pane_flag '#{alternate_on}')" = 0 ] || fail "${case%%|*}: the game was drawn"
+  stop_tmux
+done
+
+# A disk that fills up stops the recording; the game goes on and says so as it ends.
+GLIX_ARGS="--mute --record /dev/full" start_glix || fail "glix did not start on /dev/full"
+expect_title
+start_room_one
+tmux_ send-keys -t glix C-c
+expect_exit_status 130
+pane_text | grep -qF "glix: the recording stopped early: /dev/full: No space left on device" ||
+  fail "a full disk went unsaid"
 finish

@@ -244,7 +244,7 @@ void ReplayInput::runOut(bool readingKeys) {
   }
   // The program went on showing its last screen until it was ended; so does the replay.
   sleepUntil(host_, originNs_ + end->atNs);
-  throw ReplayEnded{"the recording was cut short here by " + describeEnd(end->how, end->signal)};
+  throw ReplayEnded{"the recording was cut short here: " + describeEnd(end->how, end->signal)};
 }
 
 std::optional<RecordingError> ReplayInput::unreadInput() const {

@@ -304,7 +304,7 @@ TEST(Replay, ARecordingCutShortStopsWhereItEnds) {
     (void)runProgram(game);
     ADD_FAILURE() << "the replay went past its end";
   } catch (const ReplayEnded& ended) {
-    EXPECT_EQ(ended.why, "the recording was cut short here by signal 2 (SIGINT)");
+    EXPECT_EQ(ended.why, "the recording was cut short here: signal 2 (SIGINT)");
   }
   // The control prompt, shown until the program was ended: 9 s and 10 ms in.
   EXPECT_GE(host.now(), ms(9010));

@@ -93,7 +93,7 @@ TEST(SimReplay, TheRecordingPlaysAtItsPaceAndStopsWhereItWasCutShort) {
   EXPECT_NE(run.output.find("minStepDelay 30\n"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("controlMode 2\n"), std::string::npos) << run.output;
   const std::size_t stopped =
-      run.output.find("replay: the recording was cut short here by signal 15 (SIGTERM)\n");
+      run.output.find("replay: the recording was cut short here: signal 15 (SIGTERM)\n");
   ASSERT_NE(stopped, std::string::npos) << run.output;
   // It stopped once the time of the end line had come, and the program did not end by itself.
   EXPECT_EQ(run.output.find("ended"), std::string::npos);

@@ -112,7 +112,7 @@ tones"
 first=$("$SIM" <<<"$replay_script") || fail "glix-sim exited with status $?"
 second=$("$SIM" <<<"$replay_script")
 [ "$first" = "$second" ] || fail "two replays of one recording print different things"
-printf '%s\n' "$first" | grep -qx "replay: the recording was cut short here by signal 2 (SIGINT)" ||
+printf '%s\n' "$first" | grep -qx "replay: the recording was cut short here: signal 2 (SIGINT)" ||
   fail "glix-sim did not say where the recording ends: $(printf '%s\n' "$first" | head -n 3)"
 printf '%s\n' "$first" | sed -n 2,26p | sed 's/\x00/ /g' >"$WORK/sim.screen"
 diff <(sed 's/ *$//' "$WORK/tmux.screen") <(sed 's/ *$//' "$WORK/sim.screen") >"$WORK/screen.diff" ||
@@ -133,7 +133,7 @@ tmux_ send-keys -t glix Space
 diff "$WORK/tmux.screen" "$WORK/replay.screen" >"$WORK/replay.diff" ||
   fail "the terminal replay ends on another screen: $(cat "$WORK/replay.diff")"
 expect_exit_status 0
-pane_text | grep -q "glix: the recording was cut short here by signal 2 (SIGINT)" ||
+pane_text | grep -q "glix: the recording was cut short here: signal 2 (SIGINT)" ||
   fail "the terminal replay did not say that the recording was cut short"
 expect_terminal_restored "after the replay"
 

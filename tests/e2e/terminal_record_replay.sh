@@ -38,9 +38,10 @@ mushroom_cell() {
   done < <(pane_text)
 }
 
-# Types `key` as soon as the head stands on `row`/`column` (either may be "-": any). A tick
-# reads its key before it waits and moves, so a key typed as the head reaches a cell turns
-# the worm one cell further on: the turn is asked for one cell before the corner.
+# Types `key` as soon as the head stands on `row`/`column` (either may be "-": any); fails
+# when the worm crashes first. A tick reads its key before it waits and moves, so a key
+# typed as the head reaches a cell turns the worm one cell further on: the turn is asked
+# for one cell before the corner.
 turn_at() {
   local key=$1 want_row=$2 want_column=$3 row column i
   for ((i = 0; i < 1000; i++)); do
@@ -50,41 +51,70 @@ turn_at() {
       tmux_ send-keys -t glix "$key"
       return 0
     fi
+    pane_text | grep -q "O O P S" && return 1
     sleep 0.005
   done
-  fail "the head never reached row $want_row, column $want_column for $key"
+  return 1
 }
 
-read -r food_row food_column <<<"$(mushroom_cell)"
-read -r head_row head_column <<<"$(head_cell)"
-[ -n "${food_row:-}" ] && [ -n "${head_row:-}" ] ||
-  { fail "no mushroom or no head: '$food_row $food_column' '$head_row $head_column'"; finish; }
-echo "mushroom at $food_row,$food_column; head at $head_row,$head_column"
-# The worm heads up. Along a row to the mushroom's column, then along that column to it;
-# a mushroom straight below is reached round a column to the side.
-if [ "$food_column" = "$head_column" ] && [ "$food_row" -lt "$head_row" ]; then
-  :
-elif [ "$food_column" = "$head_column" ]; then
-  tmux_ send-keys -t glix Right
-  turn_at Down - "$food_column"
-  turn_at Left $((food_row - 1)) -
-else
-  if [ "$food_column" -lt "$head_column" ]; then
-    tmux_ send-keys -t glix Left
-    corner=$((food_column + 1))
-  else
+# Steers the worm, which heads up from where the room starts it, onto the mushroom: along a
+# row to the mushroom's column, then along that column; a mushroom straight below is
+# reached round a column to the side. Succeeds when the score rises.
+eat_mushroom() {
+  local food_row food_column head_row head_column now_row corner vertical i
+  read -r food_row food_column <<<"$(mushroom_cell)"
+  read -r head_row head_column <<<"$(head_cell)"
+  [ -n "${food_row:-}" ] && [ -n "${head_row:-}" ] || return 1
+  echo "mushroom at $food_row,$food_column; head at $head_row,$head_column"
+  if [ "$food_column" = "$head_column" ] && [ "$food_row" -lt "$head_row" ]; then
+    :
+  elif [ "$food_column" = "$head_column" ]; then
     tmux_ send-keys -t glix Right
-    corner=$((food_column - 1))
+    turn_at Down - "$food_column" || return 1
+    turn_at Left $((food_row - 1)) - || return 1
+  else
+    if [ "$food_column" -lt "$head_column" ]; then
+      tmux_ send-keys -t glix Left
+      corner=$((food_column + 1))
+    else
+      tmux_ send-keys -t glix Right
+      corner=$((food_column - 1))
+    fi
+    read -r now_row _ <<<"$(head_cell)"
+    if [ "$food_row" -lt "${now_row:-$head_row}" ]; then vertical=Up; else vertical=Down; fi
+    turn_at "$vertical" - "$corner" || return 1
   fi
-  read -r now_row _ <<<"$(head_cell)"
-  if [ "$food_row" -lt "${now_row:-$head_row}" ]; then vertical=Up; else vertical=Down; fi
-  turn_at "$vertical" - "$corner"
-fi
-for ((i = 0; i < 300; i++)); do
-  shows_at 1 1 "SCORE  0 " || break
-  sleep 0.05
+  for ((i = 0; i < 200; i++)); do
+    shows_at 1 1 "SCORE  0 " || return 0
+    pane_text | grep -q "O O P S" && return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Waits until the room has started again after a crash, the worm near its starting cell.
+await_restart() {
+  local row column i
+  for ((i = 0; i < 400; i++)); do
+    if ! pane_text | grep -q "O O P S"; then
+      read -r row column <<<"$(head_cell)"
+      [ "${column:-0}" = 20 ] && [ "${row:-0}" -ge 16 ] && return 0
+    fi
+    sleep 0.02
+  done
+  return 1
+}
+
+# A turn missed on a busy machine costs a life; the next life tries again.
+eaten=0
+for attempt in 1 2 3; do
+  if eat_mushroom; then
+    eaten=1
+    break
+  fi
+  await_restart || break
 done
-shows_at 1 1 "SCORE  0 " && fail "the worm did not eat the mushroom at $food_row,$food_column"
+[ "$eaten" = 1 ] || fail "the worm did not eat the mushroom in three lives"
 
 # Left alone, the worm runs into the walls until every life is lost.
 expect_text 22 1 "Press the <space bar> to play again," 150

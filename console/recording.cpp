@@ -72,7 +72,7 @@ void RecordingWriter::keyRead(const KeyString& key, TimeNs now) {
   if (finished_) return;
   const Busy guard;
   if (key.empty()) {
-    ++emptyReads_;
+    if (emptyReads_++ == 0) firstEmptyNs_ = now;
     lastEmptyNs_ = now;
   } else {
     closeEmptyRun();
@@ -93,7 +93,7 @@ void RecordingWriter::stickSampled(const StickReading& reading, TimeNs now) {
   const StickReading latched = asLatched(reading);
   if (stickSamples_ > 0 && latched.counts != stick_.counts) closeStickRun();
   stick_ = latched;
-  ++stickSamples_;
+  if (stickSamples_++ == 0) firstStickNs_ = now;
   noteTime(now);
 }
 
@@ -130,10 +130,9 @@ void RecordingWriter::noteTime(TimeNs now) {
   lastEventNs_ = now;
   if (now - lastFlushNs_ >= kFlushIntervalNs) {
     lastFlushNs_ = now;
-    // The open runs go out too, split where they stand: the file on disk then lacks at most
-    // the last second of input.
-    closeEmptyRun();
-    closeStickRun();
+    // A long run goes out too, split where it stands.
+    if (emptyReads_ > 0 && now - firstEmptyNs_ >= kFlushIntervalNs) closeEmptyRun();
+    if (stickSamples_ > 0 && now - firstStickNs_ >= kFlushIntervalNs) closeStickRun();
     writeOut();
   }
 }

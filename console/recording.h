@@ -42,8 +42,9 @@ enum class RecordingEnd : std::uint8_t {
 // since the recording started, and only on the key lines: they say how long the player
 // took at a prompt, which the replay waits out again.
 //
-// Once a second of the game's clock the open runs are closed and everything is written with
-// write(2), so that at most the last second is lost however the process dies. The lines
+// Once a second of the game's clock everything is written with write(2), and a run open for
+// a second or more is closed there too, so that at most the last two seconds are lost
+// however the process dies; the short runs of busy play are not split. The lines
 // are kept in a fixed buffer so that a signal handler can still finish the file.
 class RecordingWriter {
  public:
@@ -98,9 +99,11 @@ class RecordingWriter {
   std::int64_t lastTimeMs_ = 0;  // the time of the last key line written
 
   std::int64_t emptyReads_ = 0;  // the open run of empty key reads
+  TimeNs firstEmptyNs_ = 0;
   TimeNs lastEmptyNs_ = 0;
   StickReading stick_;  // the open run of equal stick samples
   std::int64_t stickSamples_ = 0;
+  TimeNs firstStickNs_ = 0;
 
   // [0, committed_) holds complete lines not yet written; a line being built lies beyond.
   std::array<char, kBufferBytes> buffer_{};

@@ -98,7 +98,7 @@ TEST(SimReplay, TheRecordingPlaysAtItsPaceAndStopsWhereItWasCutShort) {
   // It stopped once the time of the end line had come, and the program did not end by itself.
   EXPECT_EQ(run.output.find("ended"), std::string::npos);
   double atEnd = 0;
-  std::istringstream(run.output.substr(stopped + 64)) >> atEnd;
+  std::istringstream(run.output.substr(run.output.find('\n', stopped))) >> atEnd;
   EXPECT_GE(atEnd, 8000 + 500 + 3000 + 100) << run.output;
 }
 

@@ -5,6 +5,7 @@
 # screen and then stop, saying that the recording was cut short.
 source "$(dirname "$0")/terminal_tmux.bash"
 SIM="$BUILD_DIR/tools/glix-sim"
+# KEEP_RECORDING=FILE keeps the game recorded here, to look at or replay afterwards.
 RECORDING="${KEEP_RECORDING:-$WORK/game.rec}"
 
 # A slower unit of delay gives the test time to turn the worm onto an exact cell.

@@ -5,7 +5,7 @@
 # the recording was cut short where the window was closed.
 set -euo pipefail
 build="$1"
-work="${KEEP_WORK:-$(mktemp -d)}"
+work="$(mktemp -d)"
 
 fail() {
   echo "FAIL: $1" >&2
@@ -71,4 +71,17 @@ game_pid=""
 [[ $status -eq 0 ]] || fail "the replay ended with status $status"
 grep -qx "glix: the recording was cut short here: the window was closed" "$work/game.log" ||
   fail "the replay did not say where the recording stops"
+# SIGTERM from outside finishes the recording before it ends the program, as it would have.
+"$build/app/glix" --window --scale 1 --mute --record "$work/term.rec" >"$work/game.log" 2>&1 &
+game_pid=$!
+await_window
+sleep 4  # past the title crawl, at the skill prompt
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status -eq 143 ]] || fail "SIGTERM ended the game with status $status"
+tail -n 1 "$work/term.rec" | grep -q '^end signal 15 +' ||
+  fail "the recording does not end with SIGTERM: '$(tail -n 1 "$work/term.rec")'"
+grep -q '^empty ' "$work/term.rec" || fail "the reads at the skill prompt are missing"
 echo "window record and replay: passed"

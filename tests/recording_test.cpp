@@ -96,6 +96,26 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
             "end quit +100\n");
 }
 
+TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
+  TempFile file;
+  {
+    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    writer.startClock(0);
+    writer.keyRead(keyOf({50}), ms(300));
+    writer.stickSampled(sampleOf(1, 2), ms(310));
+    writer.keyRead({}, ms(320));
+    writer.keyRead({}, ms(330));
+    RecordingWriter::finishFromSignalHandler(15);
+    // What the game does afterwards, as the process ends, reaches the file no more.
+    writer.keyRead(keyOf({51}), ms(340));
+    writer.finish(RecordingEnd::quit, ms(400));
+  }
+  EXPECT_EQ(file.text(),
+            "glix-recording 1\nwait-count-us 1000\nkey 50 +300\nempty 2 +30\n"
+            "stick 1 2 - - 1\nend signal 15 +0\n");
+  RecordingWriter::finishFromSignalHandler(15);  // no writer open: nothing happens
+}
+
 TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);

@@ -1,17 +1,26 @@
 // glix: the game, in a window of its own or in the terminal.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/record_on_signal.h"
 #include "console/console.h"
 #include "console/pausable_clock.h"
+#include "console/recording.h"
+#include "console/replay.h"
 #include "game/flow.h"
+#include "game/replay_check.h"
 #include "game/shown_characters.h"
 #include "platform/real_clock.h"
 #include "platform/sdl/sdl_session.h"
@@ -33,20 +42,68 @@ struct RunResult {
   std::string message;  // printed once the screen has been given back
 };
 
-RunResult runOn(glix::Host& host, const Options& options, glix::GameObserver* observer = nullptr) {
+// Where the game's inputs go and come from besides the host: a recording being written, a
+// recording being played. Either may be absent.
+struct InputFiles {
+  glix::RecordingWriter* recorder = nullptr;
+  const glix::Recording* replay = nullptr;
+};
+
+RunResult runOn(glix::Host& host, const Options& options, const InputFiles& files) {
   glix::Console console(host);
-  console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
-  glix::Game game(console, observer);
-  const glix::ProgramOutcome outcome = glix::runProgram(game);
+  console.timing().setWaitCountNs(files.replay != nullptr ? files.replay->waitCountNs
+                                                          : options.waitCountUs * glix::kNsPerUs);
+  std::optional<glix::ReplayInput> replay;
+  if (files.replay != nullptr) {
+    replay.emplace(*files.replay, host);
+    console.replayFrom(&*replay);
+  }
+  glix::RecordingWriter* recorder = files.recorder;
+  if (recorder != nullptr) {
+    recorder->startClock(host.now());
+    console.recordTo(recorder);
+  }
+  // The recording is complete on every way out, and says which it was.
+  auto finish = [&](glix::RecordingEnd how, int signal = 0) {
+    if (recorder != nullptr) recorder->finish(how, host.now(), signal);
+  };
+  glix::Game game(console);
+  glix::ProgramOutcome outcome;
+  try {
+    outcome = glix::runProgram(game);
+  } catch (const glix::ReplayEnded& ended) {
+    return RunResult{0, "glix: " + ended.why};
+  } catch (const glix::ReplayMismatch& mismatch) {
+    return RunResult{1, "glix: " + options.replayPath + ": line " +
+                            std::to_string(mismatch.error.line) + ": " + mismatch.error.message};
+  } catch (const glix::EndedBySignal& ended) {
+    finish(glix::RecordingEnd::signal, ended.signal);
+    throw;
+  } catch (const glix::WindowClosed&) {
+    finish(glix::RecordingEnd::closed);
+    throw;
+  } catch (...) {
+    finish(glix::RecordingEnd::failure);
+    throw;
+  }
+  finish(outcome.failed ? glix::RecordingEnd::error : glix::RecordingEnd::quit);
   if (outcome.failed) {
     return RunResult{1, glix::errorMessage(outcome.errorCode, outcome.errorLocation)};
   }
   return {};
 }
 
+// Says after the game why a recording stopped early, if it did.
+void reportRecording(const Options& options, const glix::RecordingWriter* recorder) {
+  if (recorder != nullptr && !recorder->failure().empty()) {
+    std::fprintf(stderr, "glix: the recording stopped early: %s: %s\n", options.recordPath.c_str(),
+                 recorder->failure().c_str());
+  }
+}
+
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
-RunResult playInTerminal(const Options& options, glix::SdlSession& sdl,
+RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
                          glix::PausableClock& clock) {
   RunResult result;
   int endSignal = 0;
@@ -60,19 +117,23 @@ RunResult playInTerminal(const Options& options, glix::SdlSession& sdl,
         clock);
     host.useAudio(sdl.audio());
     host.useStick(sdl.stick());
-    result = runOn(host, options);
+    result = runOn(host, options, files);
   } catch (const glix::EndedBySignal& ended) {
     endSignal = ended.signal;
   } catch (const std::exception& error) {
     result = RunResult{1, std::string("glix: ") + error.what()};
   }
-  if (endSignal != 0) glix::endBySignal(endSignal);
+  if (endSignal != 0) {
+    reportRecording(options, files.recorder);
+    glix::endBySignal(endSignal);
+  }
   return result;
 }
 
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
-std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& sdl,
-                                      glix::PausableClock& clock, std::string& why) {
+std::optional<RunResult> playInWindow(const Options& options, const InputFiles& files,
+                                      glix::SdlSession& sdl, glix::PausableClock& clock,
+                                      std::string& why) {
   glix::WindowOptions window;
   if (!options.fontPath.empty()) window.fontPath = options.fontPath;
   window.scale = options.scale;
@@ -82,8 +143,9 @@ std::optional<RunResult> playInWindow(const Options& options, glix::SdlSession& 
   try {
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
     host.useClock(clock);
+    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals();
     try {
-      return runOn(host, options);
+      return runOn(host, options, files);
     } catch (const glix::WindowClosed&) {
       return RunResult{};  // closing the window quits, as "Q" does
     }
@@ -104,6 +166,31 @@ bool terminalCanPlay() {
   return !why;
 }
 
+// Reads and checks the recording to replay, before anything is shown; says what is wrong.
+std::optional<glix::Recording> loadRecording(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "glix: cannot read the recording %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  auto parsed = glix::parseRecording(text.str());
+  std::optional<glix::RecordingError> error;
+  if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
+    error = *wrong;
+  } else {
+    error = glix::checkRecording(std::get<glix::Recording>(parsed));
+  }
+  if (error) {
+    std::fprintf(stderr, "glix: %s: line %d: %s\n", path.c_str(), error->line,
+                 error->message.c_str());
+    return std::nullopt;
+  }
+  return std::get<glix::Recording>(std::move(parsed));
+}
+
 int play(const Options& options) {
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
@@ -112,6 +199,23 @@ int play(const Options& options) {
     return 1;
   }
   if (!wantWindow && !terminalCanPlay()) return 1;
+  std::optional<glix::Recording> recording;
+  if (!options.replayPath.empty()) {
+    recording = loadRecording(options.replayPath);
+    if (!recording) return 1;
+  }
+  std::optional<glix::RecordingWriter> recorder;
+  if (!options.recordPath.empty()) {
+    const int fd =
+        ::open(options.recordPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      std::fprintf(stderr, "glix: cannot create the recording %s: %s\n", options.recordPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    recorder.emplace(fd, options.waitCountUs * glix::kNsPerUs);
+  }
+  const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr};
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up. The
@@ -123,18 +227,19 @@ int play(const Options& options) {
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, sdl, gameClock, why);
+    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, why);
     if (inWindow) {
       result = *inWindow;
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
       if (!onTerminal() || !terminalCanPlay()) return 1;
-      result = playInTerminal(options, sdl, gameClock);
+      result = playInTerminal(options, files, sdl, gameClock);
     }
     notice = sdl.notice();
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  reportRecording(options, files.recorder);
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   return result.status;
 }

@@ -70,7 +70,25 @@ std::string setFullScreen(Options& options, std::string_view) {
 std::string setWaitCount(Options& options, std::string_view value) {
   const std::optional<std::int64_t> us = parseWholeNumber(value, kWaitCountUsRange);
   if (!us) return "needs " + waitCountUsNeeds() + ", not '" + std::string(value) + "'";
+  if (!options.replayPath.empty()) return "cannot be given with --replay";
   options.waitCountUs = static_cast<long>(*us);
+  options.waitCountGiven = true;
+  return {};
+}
+
+std::string setRecord(Options& options, std::string_view value) {
+  if (value.empty()) return "needs the path of the file to write";
+  if (!options.replayPath.empty()) return "cannot be given with --replay";
+  options.recordPath = value;
+  return {};
+}
+
+std::string setReplay(Options& options, std::string_view value) {
+  if (value.empty()) return "needs the path of a recording";
+  if (!options.recordPath.empty()) return "cannot be given with --record";
+  // A replay keeps the pace it was recorded at.
+  if (options.waitCountGiven) return "cannot be given with --wait-count-us";
+  options.replayPath = value;
   return {};
 }
 
@@ -95,6 +113,12 @@ constexpr std::array kOptions = {
     OptionSpec{"--wait-count-us", "N",
                "length of the game's unit of delay in microseconds (default 1000); more is slower",
                setWaitCount},
+    OptionSpec{"--record", "FILE",
+               "write every input of the game to FILE, a recording that --replay plays again",
+               setRecord},
+    OptionSpec{"--replay", "FILE",
+               "play the recording in FILE again, at its pace; the game then takes no keys",
+               setReplay},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -152,6 +176,12 @@ and a terminal that can move its cursor (not TERM=dumb).
 The game stands still, sound and all, while the window's Pause key holds it,
 while the window is minimised or hidden, while the terminal is too small and
 while the program is suspended; it goes on where it stood.
+
+A game played with --record FILE can be watched again with --replay FILE: the
+same screens, tones and end, at the pace it was played. During a replay the
+keys do nothing in the game, while the window's Pause key, Ctrl+C and closing
+the window work as ever. A recording cut short (Ctrl+C, a closed window) stops
+there, and says so.
 )";
 
 }  // namespace

@@ -29,6 +29,9 @@ struct Options {
   bool crtAspect = false;
   bool fullScreen = false;
   long waitCountUs = kDefaultWaitCountNs / kNsPerUs;
+  bool waitCountGiven = false;
+  std::string recordPath;  // empty: no recording
+  std::string replayPath;  // empty: the player plays
 };
 
 // One option of the command line. Adding an option is adding a row to the table.

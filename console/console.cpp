@@ -1,17 +1,36 @@
 #include "console/console.h"
 
+#include "console/recording.h"
+#include "console/replay.h"
+
 namespace glix {
 
 Console::Console(Host& host)
-    : host_(host),
-      sound_(host),
-      screen_(&sound_, &keyboard_),
-      joystick_(host.stick()),
-      timing_(host) {
+    : host_(host), sound_(host), screen_(&sound_, &keyboard_), joystick_(stickTap_), timing_(host) {
   host_.connect(screen_, keyboard_);
 }
 
 KeyString Console::readKey() {
+  KeyString key;
+  if (replay_ != nullptr) {
+    host_.pollInput();  // the host's own keys still work, and its keystrokes go nowhere
+    key = replay_->nextKey();
+  } else {
+    key = readKeyboard();
+  }
+  if (recorder_ != nullptr) recorder_->keyRead(key, host_.now());
+  return key;
+}
+
+StickReading Console::StickTap::sample() {
+  const StickReading reading =
+      console_.replay_ != nullptr ? console_.replay_->nextStick() : console_.host_.stick().sample();
+  if (console_.recorder_ != nullptr)
+    console_.recorder_->stickSampled(reading, console_.host_.now());
+  return reading;
+}
+
+KeyString Console::readKeyboard() {
   const bool sameRun =
       activity_ == activityAtEmptyPoll_ && screen_.revision() == revisionAtEmptyPoll_;
   if (!sameRun) {

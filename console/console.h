@@ -12,6 +12,9 @@
 
 namespace glix {
 
+class RecordingWriter;
+class ReplayInput;
+
 // The console services the game runs on, bound to one host.
 class Console {
  public:
@@ -32,6 +35,13 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   Host& host() { return host_; }
+
+  // Every key read's result and every joystick sample go to `writer` from now on; null
+  // stops that.
+  void recordTo(RecordingWriter* writer) { recorder_ = writer; }
+  // Key reads and joystick samples come from `input` from now on, not from the host; the
+  // host still takes in its own keys. Null gives them back to the host.
+  void replayFrom(ReplayInput* input) { replay_ = input; }
 
   // The oldest waiting keystroke or the empty string; never waits for a key that is not
   // there beyond the short idle pause of a run of empty polls.
@@ -54,6 +64,17 @@ class Console {
   Random& randomGenerator() { return random_; }
 
  private:
+  // Where the joystick's samples come from: the host's stick or a replay, seen by a recorder.
+  class StickTap final : public StickSource {
+   public:
+    explicit StickTap(Console& console) : console_(console) {}
+    StickReading sample() override;
+
+   private:
+    Console& console_;
+  };
+
+  KeyString readKeyboard();
   void noteActivity() { ++activity_; }
   // Sleeps until a key comes or whole idle polls have passed, and counts them in
   // `owedEmptyPolls_`.
@@ -63,6 +84,9 @@ class Console {
   Keyboard keyboard_;
   SoundQueue sound_;
   TextScreen screen_;
+  RecordingWriter* recorder_ = nullptr;
+  ReplayInput* replay_ = nullptr;
+  StickTap stickTap_{*this};
   Joystick joystick_;
   Random random_;
   Timing timing_;

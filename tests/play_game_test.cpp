@@ -2,6 +2,14 @@
 #include <array>
 #include <deque>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "console/recording.h"
+#include "console/replay.h"
 #include "game_fixture.h"
 
 namespace glix::testing {
@@ -111,6 +119,66 @@ TEST(PlayGame, AWholeGamePlaysThroughElevenRoomsToTheFinale) {
   // Three bonus lives on the way.
   EXPECT_EQ(game.state.lives, static_cast<float>(8 - livesLost));
   EXPECT_EQ(game.state.stepDelay, 30);
+}
+
+}  // namespace
+}  // namespace glix::testing
+
+namespace glix::testing {
+namespace {
+
+// Runs the program's phases up to the game-over screen.
+Phase playToGameOver(Game& game) {
+  Phase phase = Phase::startProgram;
+  for (long step = 0; step < 1'000'000 && phase != Phase::gameOver; ++step) {
+    phase = runPhase(game, phase);
+  }
+  return phase;
+}
+
+TEST(PlayGame, AWholeGameRecordedReplaysToTheSameEnd) {
+  char path[] = "/tmp/glix-whole-game-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  std::string screen;
+  std::string state;
+  {
+    PathFindingPlayer player;
+    Console console(player);
+    Game game(console, &player);
+    player.game = &game;
+    player.type({KeyKind::character, '1'});
+    player.type({KeyKind::letter, 'k'});
+    RecordingWriter writer(fd, kDefaultWaitCountNs);
+    writer.startClock(player.now());
+    console.recordTo(&writer);
+    ASSERT_EQ(playToGameOver(game), Phase::gameOver);
+    ASSERT_EQ(game.state.score, 7810);
+    writer.finish(RecordingEnd::signal, player.now(), 15);
+    RecordProperty("game_ms", static_cast<int>(player.now() / kNsPerMs));
+    screen = shownText(game.screen(), 0, 0, 40 * 25);
+    state = std::to_string(game.state.lives) + " " + game.state.bodyColumns + game.state.bodyRows;
+  }
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  ::unlink(path);
+  // How big a whole eleven-room game is: the format keeps it well under 64 KB.
+  RecordProperty("recording_bytes", static_cast<int>(text.str().size()));
+  auto parsed = parseRecording(text.str());
+  ASSERT_TRUE(std::holds_alternative<Recording>(parsed));
+  const Recording& recording = std::get<Recording>(parsed);
+
+  TestHost host;
+  Console console(host);
+  ReplayInput input(recording, host);
+  console.replayFrom(&input);
+  Game game(console);
+  ASSERT_EQ(playToGameOver(game), Phase::gameOver);
+  EXPECT_EQ(game.state.score, 7810);
+  EXPECT_EQ(shownText(game.screen(), 0, 0, 40 * 25), screen);
+  EXPECT_EQ(std::to_string(game.state.lives) + " " + game.state.bodyColumns + game.state.bodyRows,
+            state);
+  EXPECT_FALSE(input.unreadInput());
 }
 
 }  // namespace

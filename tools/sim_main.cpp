@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/number_option.h"
+#include "tools/sim_replay.h"
 #include "tools/simulator.h"
 
 namespace {
@@ -63,7 +64,11 @@ int main(int argc, char** argv) {
     std::cerr << "glix-sim: line " << error->line << ": " << error->message << "\n";
     return 2;
   }
-  glix::sim::Simulator simulator(std::get<std::vector<glix::sim::ScriptLine>>(std::move(parsed)),
-                                 std::cout, waitCountNs);
+  auto& script = std::get<std::vector<glix::sim::ScriptLine>>(parsed);
+  if (const auto error = glix::sim::loadRecordings(script)) {
+    std::cerr << "glix-sim: line " << error->line << ": " << error->message << "\n";
+    return 2;
+  }
+  glix::sim::Simulator simulator(std::move(script), std::cout, waitCountNs);
   return simulator.run();
 }

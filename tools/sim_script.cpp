@@ -134,12 +134,30 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
     if (!value) return "bad value '" + std::string(parts[2]) + "'";
     return SetField{std::string(parts[1]), *value};
   }
+  if (verb == "replay") {
+    const std::string_view path = trimmed(line.substr(line.find("replay") + 6));
+    if (path.empty()) return std::string("replay needs the path of a recording");
+    return ReplayFile{std::string(path), nullptr};
+  }
   if (verb == "screen") return noArguments(PrintScreen{});
   if (verb == "attrs") return noArguments(PrintAttrs{});
   if (verb == "state") return noArguments(PrintState{});
   if (verb == "tones") return noArguments(PrintTones{});
   if (verb == "time") return noArguments(PrintTime{});
   return "unknown command '" + std::string(verb) + "'";
+}
+
+// Once a recording gives the inputs, nothing else may: what is wrong with `command` then.
+std::string refusedInReplay(bool replaying, const Command& command) {
+  if (!replaying) return {};
+  if (std::holds_alternative<TypeKeys>(command)) {
+    return "key cannot be used after replay: the recording gives the keys";
+  }
+  if (std::holds_alternative<SetStick>(command)) {
+    return "stick cannot be used after replay: the recording gives the joystick";
+  }
+  if (std::holds_alternative<ReplayFile>(command)) return "only one replay per script";
+  return {};
 }
 
 }  // namespace
@@ -166,6 +184,7 @@ std::optional<KeyPress> keyByName(std::string_view name) {
 
 std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
   std::vector<ScriptLine> lines;
+  bool replaying = false;
   int number = 0;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -177,6 +196,11 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
     if (line.empty() || line.front() == '#') continue;
     auto parsed = parseLine(line);
     if (auto* message = std::get_if<std::string>(&parsed)) return ScriptError{number, *message};
+    const Command& command = std::get<Command>(parsed);
+    if (const std::string refused = refusedInReplay(replaying, command); !refused.empty()) {
+      return ScriptError{number, refused};
+    }
+    replaying = replaying || std::holds_alternative<ReplayFile>(command);
     lines.push_back(ScriptLine{number, std::get<Command>(std::move(parsed))});
   }
   return lines;

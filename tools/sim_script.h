@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "console/replay.h"
 
 namespace glix::sim {
 
@@ -38,9 +40,15 @@ struct PrintTime {};
 struct SavePicture {
   std::string path;
 };
+// From here on the game's inputs come from a recording; loadRecordings reads it.
+struct ReplayFile {
+  std::string path;
+  std::shared_ptr<const Recording> recording;
+};
 
-using Command = std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField, PrintScreen,
-                             PrintAttrs, PrintState, PrintTones, PrintTime, SavePicture>;
+using Command =
+    std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField, PrintScreen, PrintAttrs,
+                 PrintState, PrintTones, PrintTime, SavePicture, ReplayFile>;
 
 struct ScriptLine {
   int number;

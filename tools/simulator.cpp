@@ -71,6 +71,7 @@ int Simulator::run() {
   game_ = &game;
   programRunning_ = true;
   ProgramOutcome outcome;
+  bool replayEnded = false;
   try {
     outcome = runProgram(game);
   } catch (const ScriptDone&) {
@@ -79,14 +80,22 @@ int Simulator::run() {
   } catch (const ScriptFailed& failed) {
     out_.flush();
     return failed.status;
+  } catch (const ReplayEnded& ended) {
+    out_ << "replay: " << ended.why << "\n";
+    replayEnded = true;
+  } catch (const ReplayMismatch& mismatch) {
+    return replayFailed(mismatch.error);
   }
   programRunning_ = false;
+  if (replay_ != nullptr && !replayEnded) {
+    if (const auto unread = replay_->unreadInput()) return replayFailed(*unread);
+  }
   if (outcome.failed) {
     out_ << errorMessage(outcome.errorCode, outcome.errorLocation) << "\n";
     out_.flush();
     return 3;
   }
-  out_ << "ended\n";
+  if (!replayEnded) out_ << "ended\n";
   try {
     finishAfterEnd();
   } catch (const ScriptFailed& failed) {
@@ -183,6 +192,8 @@ void Simulator::execute(const Command& command) {
     printState();
   } else if (std::holds_alternative<PrintTones>(command)) {
     printTones();
+  } else if (const auto* replay = std::get_if<ReplayFile>(&command)) {
+    startReplay(*replay);
   } else if (std::holds_alternative<PrintTime>(command)) {
     out_ << plainNumber(static_cast<double>(now()) / static_cast<double>(kNsPerMs)) << "\n";
   } else if (const auto* picture = std::get_if<SavePicture>(&command)) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/headless_host.h"
+#include "console/replay.h"
 #include "game/game.h"
 #include "platform/picture/psf_font.h"
 #include "tools/sim_script.h"
@@ -46,6 +48,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void printState();
   void printTones();
   void savePicture(const std::string& path);
+  void startReplay(const ReplayFile& replay);
+  // Says what is wrong with the recording being replayed; the exit status for it.
+  int replayFailed(const RecordingError& error);
 
   std::vector<ScriptLine> script_;
   std::size_t next_ = 0;
@@ -72,6 +77,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
   std::vector<ToneRequest> tones_;
   // The window's font, read at the first picture.
   std::optional<PsfFont> font_;
+
+  const ReplayFile* replayFile_ = nullptr;
+  std::unique_ptr<ReplayInput> replay_;
 };
 
 // The screen as the simulator prints it: 25 lines of 40 glyphs in UTF-8.

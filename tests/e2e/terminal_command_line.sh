@@ -51,6 +51,10 @@ play|unexpected argument 'play'
 --scale 0|option '--scale': needs a whole number from 1 to 16, not '0'
 --wait-count-us 9223372036854775807|option '--wait-count-us': needs a whole number of microseconds from 1 to 100000, not '9223372036854775807'
 --window --terminal|option '--terminal': cannot be given with --window
+--record|option '--record' needs a value FILE
+--record a.rec --replay b.rec|option '--replay': cannot be given with --record
+--replay b.rec --wait-count-us 500|option '--wait-count-us': cannot be given with --replay
+--wait-count-us 500 --replay b.rec|option '--replay': cannot be given with --wait-count-us
 CASES
 grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
 

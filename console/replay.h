@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/host.h"
+#include "console/input.h"
+#include "console/recording.h"
+#include "console/units.h"
+
+namespace glix {
+
+// A recording as read from its text (the format is told in recording.h).
+struct Recording {
+  struct KeyRun {
+    KeyString key;  // empty for a run of empty reads
+    std::int64_t reads;
+    TimeNs lastReadNs;  // the time of the run's last read since the recording started
+    int line;
+  };
+  struct StickRun {
+    StickReading reading;
+    std::int64_t samples;
+    int line;
+  };
+  struct End {
+    RecordingEnd how;
+    int signal;
+    TimeNs atNs;
+    int line;
+  };
+
+  TimeNs waitCountNs = 0;
+  std::vector<KeyRun> keys;
+  std::vector<StickRun> sticks;
+  std::optional<End> end;
+};
+
+// What is wrong with a recording, and where.
+struct RecordingError {
+  int line;
+  std::string message;
+};
+
+// Reads a whole recording, or says which line is wrong and why.
+std::variant<Recording, RecordingError> parseRecording(std::string_view text);
+
+// Thrown out of a read that the recording has no input for any more: it ends here, cut
+// short before the program ended.
+struct ReplayEnded {
+  std::string why;
+};
+
+// Thrown out of a read that the recording cannot have made: the game reads keys where the
+// recording goes on with stick samples, or the other way round.
+struct ReplayMismatch {
+  RecordingError error;
+};
+
+// Feeds the console the recorded results in order, and keeps the recording's pace: a run's
+// last read waits until the game's clock has reached its time.
+class ReplayInput {
+ public:
+  // Times count from the host's clock now.
+  ReplayInput(const Recording& recording, Host& host);
+
+  KeyString nextKey();
+  StickReading nextStick();
+
+  // After the program ended by itself: the first input it left unread, if any.
+  std::optional<RecordingError> unreadInput() const;
+
+ private:
+  [[noreturn]] void runOut(bool readingKeys);
+
+  const Recording& recording_;
+  Host& host_;
+  TimeNs originNs_;
+  std::size_t keyRun_ = 0;
+  std::int64_t keyReadsTaken_ = 0;
+  std::size_t stickRun_ = 0;
+  std::int64_t stickSamplesTaken_ = 0;
+};
+
+}  // namespace glix

@@ -5,14 +5,6 @@
 # the recording was cut short where the window was closed.
 set -euo pipefail
 build="$1"
-work="$(mktemp -d)"
-
-fail() {
-  echo "FAIL: $1" >&2
-  [[ -s "$work/game.log" ]] && cat "$work/game.log" >&2
-  exit 1
-}
-
 source "$(dirname "$0")/window_xvfb.bash"
 need_tools Xvfb xdotool import compare python3
 start_xvfb

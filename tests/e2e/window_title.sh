@@ -5,14 +5,6 @@
 set -euo pipefail
 build="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-
-fail() {
-  echo "FAIL: $1" >&2
-  [[ -s "$work/game.log" ]] && cat "$work/game.log" >&2
-  exit 1
-}
-
 source "$(dirname "$0")/window_xvfb.bash"
 need_tools Xvfb xdotool import python3
 start_xvfb

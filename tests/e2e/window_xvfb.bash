@@ -1,6 +1,17 @@
-# Shared by the window tests, sourced once the script has set `work` (its temporary folder)
-# and defined `fail`: a virtual X display of their own, and the game and the display ended
-# with the script. Each test sets `game_pid` to the game it starts.
+# Shared by the window tests: a temporary folder `work` (unless the script set one), `fail`
+# (unless the script defined its own), a virtual X display of their own, and the game and the
+# display ended with the script. Each test sets `game_pid` to the game it starts.
+work="${work:-$(mktemp -d)}"
+
+if ! declare -F fail >/dev/null; then
+  # fail MESSAGE: ends the test, with what the game wrote to game.log, if anything.
+  fail() {
+    echo "FAIL: $1" >&2
+    [[ -s "$work/game.log" ]] && cat "$work/game.log" >&2
+    exit 1
+  }
+fi
+
 xvfb_pid=""
 game_pid=""
 

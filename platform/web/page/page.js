@@ -1,0 +1,236 @@
+// The page around the game: the canvas, the keys, the tab's visibility, the sound and the
+// gamepad. The game itself runs in glix.wasm and calls the functions of glixPage.
+'use strict';
+
+const glixPage = (() => {
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d', {alpha: false});
+  const status = document.getElementById('status');
+  const query = new URLSearchParams(location.search);
+
+  // The font, fetched and unpacked while the game loads.
+  const font = fetch('default8x16.psf.gz')
+      .then((response) => response.body.pipeThrough(new DecompressionStream('gzip')))
+      .then((stream) => new Response(stream).arrayBuffer())
+      .then((buffer) => (page.fontBytes = new Uint8Array(buffer)));
+
+  // The picture lives in the game's memory; changed parts are shown at the next frame.
+  let picture = null;
+  let damage = null;
+  let frameRequested = false;
+  function drawFrame() {
+    frameRequested = false;
+    const {pointer, width, height} = picture;
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0, damage.x, damage.y,
+                         damage.width, damage.height);
+    damage = null;
+    page.framesDrawn++;
+    if (!page.titleShownMs) page.titleShownMs = performance.now();
+  }
+
+  // Whole-number scales that fit the page; smaller than the picture, as large as fits.
+  function fitCanvas() {
+    const box = document.getElementById('screen');
+    const fit = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height);
+    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    canvas.classList.toggle('smooth', fit < 1);
+    canvas.style.width = `${canvas.width * scale}px`;
+    canvas.style.height = `${canvas.height * scale}px`;
+  }
+
+  // The game's waits: a timer, a bare turn of the event loop, or until woken.
+  let wake = null;
+  const turn = new MessageChannel();
+  let turnDone = null;
+  turn.port1.onmessage = () => turnDone();
+
+  const page = {
+    font,
+    fontBytes: null,
+    framesDrawn: 0,
+    titleShownMs: 0,
+    toneLog: [],
+    paused: false,
+    showPicture(pointer, width, height) {
+      picture = {pointer, width, height};
+      canvas.width = width;
+      canvas.height = height;
+      fitCanvas();
+    },
+    pictureChanged(x, y, width, height) {
+      if (damage) {
+        const right = Math.max(damage.x + damage.width, x + width);
+        const bottom = Math.max(damage.y + damage.height, y + height);
+        damage.x = Math.min(damage.x, x);
+        damage.y = Math.min(damage.y, y);
+        damage.width = right - damage.x;
+        damage.height = bottom - damage.y;
+      } else {
+        damage = {x, y, width, height};
+      }
+      if (!frameRequested) {
+        frameRequested = true;
+        requestAnimationFrame(drawFrame);
+      }
+    },
+    wait(ms) {
+      if (ms === 0) return new Promise((resolve) => { turnDone = resolve; turn.port2.postMessage(0); });
+      return new Promise((resolve) => {
+        const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
+        wake = () => { clearTimeout(timer); wake = null; resolve(); };
+      });
+    },
+    wakeGame() { if (wake) wake(); },
+    setPaused(paused) {
+      page.paused = paused;
+      document.title = paused ? 'GLIX - paused' : 'GLIX';
+      showStatus();
+    },
+    toggleFullScreen() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.getElementById('screen').requestFullscreen().catch(() => {});
+    },
+    readPad(heap, index) {
+      const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      const pad = Array.from(pads).find((p) => p && p.connected);
+      if (!pad) return 0;
+      const held = (button) => (pad.buttons[button] && pad.buttons[button].pressed ? 1 : 0);
+      // The standard mapping's left stick and D-pad (buttons 14, 15, 12, 13).
+      heap.set([pad.axes[0] || 0, pad.axes[1] || 0, held(14), held(15), held(12), held(13)],
+               index);
+      return 1;
+    },
+    waitCountUsAsked() { return Number(query.get('wait-count-us')) || 0; },
+    programEnded(message) {
+      page.ended = true;
+      status.textContent = message ? `The game stopped: ${message}` :
+                                     'Thanks for playing. Reload the page to play again.';
+    },
+  };
+
+  function showStatus() {
+    if (page.ended) return;
+    const parts = [];
+    if (page.paused) parts.push('Paused (Pause key or show the tab to go on)');
+    if (!page.sound.started) parts.push('Press a key to start the sound');
+    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; Pause pauses';
+  }
+
+  page.sound = makeSound(showStatus);
+
+  addEventListener('keydown', (event) => {
+    page.sound.start();
+    if (!Module.calledRun) return;
+    const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+                  (event.repeat ? 8 : 0);
+    // Into buffers of the game's own: a call made while the game waits must not touch the
+    // stack it waits on.
+    Module.stringToUTF8(event.code, keyText.code, 64);
+    Module.stringToUTF8(event.key, keyText.key, 64);
+    if (Module._glix_key_down(keyText.code, keyText.key, flags)) event.preventDefault();
+    page.wakeGame();
+  }, true);
+  addEventListener('pointerdown', () => page.sound.start());
+  document.addEventListener('visibilitychange', () => {
+    if (!Module.calledRun) return;
+    Module._glix_tab_hidden(document.hidden ? 1 : 0);
+    page.wakeGame();
+  });
+  addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
+  document.getElementById('fullscreen').addEventListener('click', (event) => {
+    page.toggleFullScreen();
+    event.target.blur();
+  });
+  const volume = document.getElementById('volume');
+  const mute = document.getElementById('mute');
+  const setLevel = () => page.sound.setLevel(mute.checked ? 0 : volume.value / 100);
+  volume.addEventListener('input', setLevel);
+  mute.addEventListener('change', setLevel);
+  // The controls keep no focus, so that keys always go to the game.
+  for (const control of [volume, mute]) control.addEventListener('change', () => control.blur());
+
+  const keyText = {code: 0, key: 0};
+  window.Module = {
+    canvas,
+    onRuntimeInitialized() {
+      keyText.code = Module._malloc(64);
+      keyText.key = Module._malloc(64);
+      showStatus();
+      if (document.hidden) Module._glix_tab_hidden(1);
+    },
+    onAbort(what) { status.textContent = `The game stopped: ${what}`; },
+  };
+  setLevel();
+  return page;
+})();
+
+// Square-wave tones on the page's AudioContext, each started at its time on the audio clock.
+// Browsers allow sound only after a gesture, so the context starts with the first key.
+function makeSound(changed) {
+  const kLeadS = 0.05;   // how far ahead of the audio clock a tone due now is placed
+  const kRampS = 0.002;  // the fade at either end of a tone, against clicks
+  const kLevel = 0.2;
+  let context = null;
+  let master = null;
+  let level = 0.5;
+  let offset = null;  // audio time minus game time
+  const sounding = new Set();
+  const sound = {
+    started: false,
+    scheduled: [],  // every oscillator placed, for tests: hertz, start and length on the audio clock
+    start() {
+      if (context) {
+        if (context.state === 'suspended' && !glixPage.paused) context.resume();
+        return;
+      }
+      context = new AudioContext();
+      master = context.createGain();
+      master.gain.value = level;
+      master.connect(context.destination);
+      sound.started = true;
+      changed();
+    },
+    setLevel(value) {
+      level = value;
+      if (master) master.gain.setValueAtTime(value, context.currentTime);
+    },
+    play(hertz, startS, lengthS) {
+      if (!context) return;
+      let at = startS + (offset === null ? 0 : offset);
+      if (offset === null || at < context.currentTime) {
+        // The first tone, or one that would start in the past: the game's clock is mapped
+        // afresh, so that this tone starts just ahead of the audio clock.
+        offset = context.currentTime + kLeadS - startS;
+        at = startS + offset;
+      }
+      const oscillator = context.createOscillator();
+      const gain = context.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = hertz;
+      const ramp = Math.min(kRampS, lengthS / 4);
+      gain.gain.setValueAtTime(0, at);
+      gain.gain.linearRampToValueAtTime(kLevel, at + ramp);
+      gain.gain.setValueAtTime(kLevel, at + lengthS - ramp);
+      gain.gain.linearRampToValueAtTime(0, at + lengthS);
+      oscillator.connect(gain).connect(master);
+      oscillator.start(at);
+      oscillator.stop(at + lengthS);
+      sounding.add(oscillator);
+      oscillator.onended = () => sounding.delete(oscillator);
+      sound.scheduled.push({hertz, start: at, length: lengthS, gameStart: startS});
+    },
+    stopAll() {
+      if (!context) return;
+      for (const oscillator of sounding) oscillator.stop();
+      sounding.clear();
+      offset = null;
+    },
+    setPaused(paused) {
+      if (!context) return;
+      if (paused) context.suspend(); else context.resume();
+    },
+  };
+  return sound;
+}

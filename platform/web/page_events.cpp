@@ -1,0 +1,29 @@
+#include "platform/web/page_events.h"
+
+#include <emscripten.h>
+
+namespace glix {
+
+namespace {
+WebHost* listener = nullptr;
+}  // namespace
+
+void listenToPage(WebHost& host) { listener = &host; }
+
+}  // namespace glix
+
+// The page calls these from its event handlers, while the game waits.
+extern "C" {
+
+// `flags`: 1 Shift, 2 Ctrl, 4 Alt, 8 a repeat. Returns 1 when the page must keep the browser
+// from acting on the key.
+EMSCRIPTEN_KEEPALIVE int glix_key_down(const char* code, const char* key, int flags) {
+  if (glix::listener == nullptr) return 0;
+  const glix::KeyModifiers modifiers{(flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+  return glix::listener->keyDown(code, key, modifiers, (flags & 8) != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void glix_tab_hidden(int hidden) {
+  if (glix::listener != nullptr) glix::listener->tabHidden(hidden != 0);
+}
+}

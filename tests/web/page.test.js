@@ -208,3 +208,43 @@ test('the first gamepad steers the worm', async () => {
                     'the worm going down');
   await finish(game);
 });
+
+test('at the idle prompt no frame is drawn', async () => {
+  const game = await open();
+  await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const frames = await game.page.evaluate(() => glixPage.framesDrawn);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  assert.equal(await game.page.evaluate(() => glixPage.framesDrawn), frames);
+  await finish(game);
+});
+
+test('the canvas takes the largest whole scale that fits, and shrinks smoothly below one',
+     async () => {
+       const game = await open();
+       for (const [width, height, shown, smooth] of [
+         [800, 600, 640, false], [1400, 1000, 1280, false], [2000, 1300, 1920, false],
+         [500, 400, 500, true],
+       ]) {
+         await game.page.setViewport({width, height});
+         await new Promise((resolve) => setTimeout(resolve, 100));
+         const canvas = await game.page.$eval('#canvas', (c) => ({
+           width: c.getBoundingClientRect().width, smooth: c.classList.contains('smooth')}));
+         assert.deepEqual(canvas, {width: shown, smooth}, `a page of ${width}x${height}`);
+       }
+       await finish(game);
+     });
+
+test('F11 and the button toggle full screen', async () => {
+  const game = await open();
+  await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+  const f11 = () => game.page.keyboard.press('F11');
+  // The screen alone goes full screen, without the button; F11 brings it back.
+  for (const [on, off] of [[f11, f11], [() => game.page.click('#fullscreen'), f11]]) {
+    await on();
+    await game.page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+    await off();
+    await game.page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+  }
+  await finish(game);
+});

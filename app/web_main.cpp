@@ -26,7 +26,7 @@ std::string play(const glix::PsfFont& font) {
   glix::WebAudio audio(clock);
   glix::WebStick stick;
   glix::WebHost host(font, clock, audio, stick);
-  glix::listenToPage(host);
+  const glix::PageEvents events(host);
   glix::Console console(host);
   const double waitCountUs = glix::page::waitCountUsAsked();
   if (waitCountUs > 0) {

@@ -8,7 +8,8 @@ namespace {
 WebHost* listener = nullptr;
 }  // namespace
 
-void listenToPage(WebHost& host) { listener = &host; }
+PageEvents::PageEvents(WebHost& host) { listener = &host; }
+PageEvents::~PageEvents() { listener = nullptr; }
 
 }  // namespace glix
 

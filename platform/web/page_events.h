@@ -4,7 +4,14 @@
 
 namespace glix {
 
-// Sends the page's events (keys, the tab hidden or shown) to `host` from now on.
-void listenToPage(WebHost& host);
+// While it lives, the page's events (keys, the tab hidden or shown) go to `host`; afterwards
+// the page's keys go nowhere, as the game has ended.
+class PageEvents {
+ public:
+  explicit PageEvents(WebHost& host);
+  ~PageEvents();
+  PageEvents(const PageEvents&) = delete;
+  PageEvents& operator=(const PageEvents&) = delete;
+};
 
 }  // namespace glix

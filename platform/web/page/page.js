@@ -10,9 +10,16 @@ const glixPage = (() => {
 
   // The font, fetched and unpacked while the game loads.
   const font = fetch('default8x16.psf.gz')
-      .then((response) => response.body.pipeThrough(new DecompressionStream('gzip')))
+      .then((response) => {
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        return response.body.pipeThrough(new DecompressionStream('gzip'));
+      })
       .then((stream) => new Response(stream).arrayBuffer())
-      .then((buffer) => (page.fontBytes = new Uint8Array(buffer)));
+      .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
+      .catch((error) => {
+        status.textContent = `The game cannot start: the font did not load (${error})`;
+        throw error;
+      });
 
   // The picture lives in the game's memory; changed parts are shown at the next frame.
   let picture = null;

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/sdl/window_layout.h"
+
 namespace glix {
 
 namespace {
@@ -26,5 +28,21 @@ EMSCRIPTEN_KEEPALIVE int glix_key_down(const char* code, const char* key, int fl
 
 EMSCRIPTEN_KEEPALIVE void glix_tab_hidden(int hidden) {
   if (glix::listener != nullptr) glix::listener->tabHidden(hidden != 0);
+}
+}
+
+extern "C" {
+
+// Where the picture goes on a screen area of `width` x `height` device pixels, as the window
+// places it: `plan` gets x, y, width, height, 1 to blend (0 to copy pixels), and the whole
+// enlargement across and down that comes before the blend.
+EMSCRIPTEN_KEEPALIVE void glix_plan_scaling(int width, int height, int pictureWidth,
+                                            int pictureHeight, int* plan) {
+  const glix::ScalePlan scaling =
+      glix::planScaling(width, height, pictureWidth, pictureHeight, false);
+  const int values[] = {scaling.place.x,      scaling.place.y,       scaling.place.width,
+                        scaling.place.height, scaling.blend ? 1 : 0, scaling.prescaleX,
+                        scaling.prescaleY};
+  for (int i = 0; i < 7; ++i) plan[i] = values[i];
 }
 }

@@ -148,6 +148,8 @@ function textAt(screen, row, column, length) {
 // Opens the game in a fresh page and collects what its console says is wrong.
 async function openGame(browser, url, {query = '', beforeLoad = null} = {}) {
   const page = await browser.newPage();
+  // Room for the picture at one pixel a pixel: what the canvas shows is the picture itself.
+  await page.setViewport({width: 700, height: 480});
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());

@@ -219,18 +219,26 @@ test('at the idle prompt no frame is drawn', async () => {
   await finish(game);
 });
 
-test('the canvas takes the largest whole scale that fits, and shrinks smoothly below one',
+test('the canvas takes the largest whole scale that nearly fills the page, else all of it',
      async () => {
        const game = await open();
-       for (const [width, height, shown, smooth] of [
-         [800, 600, 640, false], [1400, 1000, 1280, false], [2000, 1300, 1920, false],
-         [500, 400, 500, true],
+       await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+       const room = await game.page.$eval('#bar', (bar) => bar.getBoundingClientRect().height);
+       // The page's size for a screen area of `width` x `height` beneath which the bar sits.
+       for (const [width, height, shown, blend, prescale] of [
+         [700, 480, [640, 400], false, 1],     // a whole scale that nearly fills the room
+         [1300, 820, [1280, 800], false, 1],
+         [1000, 700, [1000, 625], true, 2],    // whole scale 1 would leave too much black
+         [500, 400, [500, 312], true, 1],      // smaller than the picture
        ]) {
-         await game.page.setViewport({width, height});
-         await new Promise((resolve) => setTimeout(resolve, 100));
-         const canvas = await game.page.$eval('#canvas', (c) => ({
-           width: c.getBoundingClientRect().width, smooth: c.classList.contains('smooth')}));
-         assert.deepEqual(canvas, {width: shown, smooth}, `a page of ${width}x${height}`);
+         await game.page.setViewport({width, height: Math.round(height + room)});
+         await new Promise((resolve) => setTimeout(resolve, 200));
+         const canvas = await game.page.$eval('#canvas', (c) => {
+           const box = c.getBoundingClientRect();
+           return {shown: [Math.round(box.width), Math.round(box.height)],
+                   blend: c.classList.contains('smooth'), prescale: c.width / 640};
+         });
+         assert.deepEqual(canvas, {shown, blend, prescale}, `a screen area of ${width}x${height}`);
        }
        await finish(game);
      });

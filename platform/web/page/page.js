@@ -21,29 +21,52 @@ const glixPage = (() => {
         throw error;
       });
 
-  // The picture lives in the game's memory; changed parts are shown at the next frame.
+  // The picture lives in the game's memory. Changed parts go to a canvas of its size at the
+  // next frame, and from there onto the canvas shown, enlarged by whole numbers.
   let picture = null;
   let damage = null;
   let frameRequested = false;
+  const pictureCanvas = document.createElement('canvas');
+  const pictureContext = pictureCanvas.getContext('2d', {alpha: false});
+  let plan = {prescaleX: 1, prescaleY: 1};
+
   function drawFrame() {
     frameRequested = false;
     const {pointer, width, height} = picture;
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0, damage.x, damage.y,
-                         damage.width, damage.height);
+    pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0, damage.x, damage.y,
+                                damage.width, damage.height);
+    enlarge(damage);
     damage = null;
     page.framesDrawn++;
     if (!page.titleShownMs) page.titleShownMs = performance.now();
   }
 
-  // Whole-number scales that fit the page; smaller than the picture, as large as fits.
+  function enlarge(area) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(pictureCanvas, area.x, area.y, area.width, area.height,
+                      area.x * plan.prescaleX, area.y * plan.prescaleY,
+                      area.width * plan.prescaleX, area.height * plan.prescaleY);
+  }
+
+  // The window's placing: the largest whole scale when it fills nearly all the room, else the
+  // largest size, enlarged by whole numbers and blended down from there; in device pixels.
   function fitCanvas() {
+    if (!picture) return;
     const box = document.getElementById('screen');
-    const fit = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    canvas.classList.toggle('smooth', fit < 1);
-    canvas.style.width = `${canvas.width * scale}px`;
-    canvas.style.height = `${canvas.height * scale}px`;
+    const ratio = window.devicePixelRatio || 1;
+    Module._glix_plan_scaling(Math.floor(box.clientWidth * ratio),
+                              Math.floor(box.clientHeight * ratio), picture.width,
+                              picture.height, planMemory);
+    const [, , width, height, blend, prescaleX, prescaleY] =
+        Module.HEAP32.subarray(planMemory >> 2, (planMemory >> 2) + 7);
+    plan = {prescaleX: blend ? prescaleX : 1, prescaleY: blend ? prescaleY : 1};
+    canvas.width = picture.width * plan.prescaleX;
+    canvas.height = picture.height * plan.prescaleY;
+    canvas.classList.toggle('smooth', blend === 1);
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    enlarge({x: 0, y: 0, width: picture.width, height: picture.height});
   }
 
   // The game's waits: a timer, a bare turn of the event loop, or until woken.
@@ -61,8 +84,8 @@ const glixPage = (() => {
     paused: false,
     showPicture(pointer, width, height) {
       picture = {pointer, width, height};
-      canvas.width = width;
-      canvas.height = height;
+      pictureCanvas.width = width;
+      pictureCanvas.height = height;
       fitCanvas();
     },
     pictureChanged(x, y, width, height) {
@@ -159,11 +182,13 @@ const glixPage = (() => {
   for (const control of [volume, mute]) control.addEventListener('change', () => control.blur());
 
   const keyText = {code: 0, key: 0};
+  let planMemory = 0;
   window.Module = {
     canvas,
     onRuntimeInitialized() {
       keyText.code = Module._malloc(64);
       keyText.key = Module._malloc(64);
+      planMemory = Module._malloc(7 * 4);
       showStatus();
       if (document.hidden) Module._glix_tab_hidden(1);
     },

@@ -12,6 +12,7 @@ EM_JS(void, glix_picture_changed, (int x, int y, int width, int height), {
 });
 EM_ASYNC_JS(void, glix_wait, (double ms), { await glixPage.wait(ms); });
 EM_JS(void, glix_set_paused, (int paused), { glixPage.setPaused(paused !== 0); });
+EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, glix_toggle_full_screen, (), { glixPage.toggleFullScreen(); });
 EM_ASYNC_JS(int, glix_font_size, (), { return (await glixPage.font).length; });
 EM_JS(void, glix_copy_font, (void* bytes), { HEAPU8.set(glixPage.fontBytes, bytes); });
@@ -21,7 +22,7 @@ EM_JS(void, glix_play_tone, (double hertz, double startS, double lengthS, double
 EM_JS(void, glix_stop_tones, (), { glixPage.sound.stopAll(); });
 EM_JS(void, glix_pause_sound, (int paused), { glixPage.sound.setPaused(paused !== 0); });
 EM_JS(void, glix_log_tone_request, (double frequency, double lengthClockTicks), {
-  glixPage.toneLog.push({frequency: frequency, lengthClockTicks: lengthClockTicks});
+  glixPage.logTone({frequency: frequency, lengthClockTicks: lengthClockTicks});
 });
 EM_JS(int, glix_read_pad, (float* state), { return glixPage.readPad(HEAPF32, state >> 2); });
 EM_JS(double, glix_wait_count_us_asked, (), { return glixPage.waitCountUsAsked(); });
@@ -40,6 +41,7 @@ void pictureChanged(int x, int y, int width, int height) {
 }
 void wait(double ms) { glix_wait(ms); }
 void setPaused(bool paused) { glix_set_paused(paused ? 1 : 0); }
+bool tabHidden() { return glix_tab_is_hidden() != 0; }
 void toggleFullScreen() { glix_toggle_full_screen(); }
 int fontSize() { return glix_font_size(); }
 void copyFont(std::uint8_t* bytes) { glix_copy_font(bytes); }

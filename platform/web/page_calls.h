@@ -16,6 +16,7 @@ void pictureChanged(int x, int y, int width, int height);
 void wait(double ms);
 
 void setPaused(bool paused);
+bool tabHidden();
 void toggleFullScreen();
 
 // The font file's bytes, once the page has fetched and unpacked them; its size first.

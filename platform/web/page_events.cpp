@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/sdl/window_layout.h"
+#include "platform/web/page_calls.h"
 
 namespace glix {
 
@@ -10,7 +11,11 @@ namespace {
 WebHost* listener = nullptr;
 }  // namespace
 
-PageEvents::PageEvents(WebHost& host) { listener = &host; }
+PageEvents::PageEvents(WebHost& host) {
+  listener = &host;
+  // A page opened in a tab that does not show starts paused; no event would say so.
+  host.tabHidden(page::tabHidden());
+}
 PageEvents::~PageEvents() { listener = nullptr; }
 
 }  // namespace glix

@@ -146,7 +146,7 @@ function textAt(screen, row, column, length) {
 }
 
 // Opens the game in a fresh page and collects what its console says is wrong.
-async function openGame(browser, url, {query = '', beforeLoad = null} = {}) {
+async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument} = {}) {
   const page = await browser.newPage();
   // Room for the picture at one pixel a pixel: what the canvas shows is the picture itself.
   await page.setViewport({width: 700, height: 480});
@@ -155,7 +155,7 @@ async function openGame(browser, url, {query = '', beforeLoad = null} = {}) {
     if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(error.message));
-  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, beforeLoadArgument);
   await page.goto(url + query, {waitUntil: 'load'});
   return {page, problems};
 }

@@ -147,6 +147,17 @@ test('the GET READY sweep sounds at the queue\'s pitches, each tone right after 
        await finish(game);
      });
 
+// Headless Chromium never hides its one tab; the page is told as a browser tells it.
+function tabThatHides(hiddenAtFirst) {
+  let hidden = hiddenAtFirst;
+  Object.defineProperty(document, 'hidden', {get: () => hidden});
+  Object.defineProperty(document, 'visibilityState', {get: () => (hidden ? 'hidden' : 'visible')});
+  window.setHidden = (value) => {
+    hidden = value;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+}
+
 // The tab hidden, or the Pause key: the picture and the game's clock stand still until the
 // tab shows again or Pause is pressed again.
 for (const [how, pause, resume] of [
@@ -156,17 +167,7 @@ for (const [how, pause, resume] of [
    (page) => page.keyboard.press('Pause')],
 ]) {
   test(`${how} pauses the game`, async () => {
-    const game = await open({beforeLoad: () => {
-      // Headless Chromium never hides its one tab; the page is told as a browser tells it.
-      let hidden = false;
-      Object.defineProperty(document, 'hidden', {get: () => hidden});
-      Object.defineProperty(document, 'visibilityState',
-                            {get: () => (hidden ? 'hidden' : 'visible')});
-      window.setHidden = (value) => {
-        hidden = value;
-        document.dispatchEvent(new Event('visibilitychange'));
-      };
-    }});
+    const game = await open({beforeLoad: tabThatHides, beforeLoadArgument: false});
     await startRoom(game, 'k');
     const start = headOf(await game.screen(headOf, 5 * kSecond, 'the worm'));
     await game.page.keyboard.press('ArrowRight');
@@ -175,11 +176,14 @@ for (const [how, pause, resume] of [
     await pause(game.page);
     const paused = await readScreen(game.page, glyphs);
     assert.equal(await game.page.title(), 'GLIX - paused');
+    assert.match(await statusOf(game.page), /Paused/);
+    await game.page.waitForFunction(() => glixPage.sound.state() === 'suspended');
     await new Promise((resolve) => setTimeout(resolve, 1500));
     assert.deepEqual(await readScreen(game.page, glyphs), paused, 'nothing moves');
     await game.page.keyboard.press('ArrowUp');  // a key while paused is dropped
     await resume(game.page);
     assert.equal(await game.page.title(), 'GLIX');
+    await game.page.waitForFunction(() => glixPage.sound.state() === 'running');
     const at = headOf(paused);
     const moved = await game.screen((s) => headOf(s) && headOf(s).column > at.column + 1,
                                     5 * kSecond, 'the worm going on to the right');
@@ -254,5 +258,46 @@ test('F11 and the button toggle full screen', async () => {
     await off();
     await game.page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
   }
+  await finish(game);
+});
+
+test('a page opened in a hidden tab starts paused', async () => {
+  const game = await open({beforeLoad: tabThatHides, beforeLoadArgument: true});
+  await game.page.waitForFunction(() => document.title === 'GLIX - paused', {timeout: 5000});
+  await game.page.evaluate(() => setHidden(false));
+  await game.page.waitForFunction(() => document.title === 'GLIX', {timeout: 5000});
+  await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+  await finish(game);
+});
+
+test('the volume and mute controls set the level of all the sound', async () => {
+  const game = await open();
+  await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+  await game.page.keyboard.press('Shift');  // the first key starts the sound
+  const level = (value) => game.page.waitForFunction(
+      (value) => Math.abs(glixPage.sound.level() - value) < 1e-6, {timeout: 5000}, value);
+  await level(0.5);
+  await game.page.$eval('#volume', (volume) => {
+    volume.value = 20;
+    volume.dispatchEvent(new Event('input'));
+  });
+  await level(0.2);
+  await game.page.click('#mute');
+  await level(0);
+  await game.page.click('#mute');
+  await level(0.2);
+  await finish(game);
+});
+
+test('Q at the end screen ends the game, and the page says so', async () => {
+  const game = await open({query: kQuick});
+  await startRoom(game, 'k');
+  await game.screen((s) => s.rows.some((r) => r.includes('Press the <space bar>')),
+                    90 * kSecond, 'replay prompt');
+  await game.page.keyboard.press('q');
+  await game.page.waitForFunction(
+      () => /Thanks for playing/.test(document.getElementById('status').textContent),
+      {timeout: 5000});
+  await game.page.keyboard.press('1');  // keys after the end go nowhere, and break nothing
   await finish(game);
 });

@@ -80,7 +80,8 @@ const glixPage = (() => {
     fontBytes: null,
     framesDrawn: 0,
     titleShownMs: 0,
-    toneLog: [],
+    toneLog: [],  // the tones the game asked for, for tests; the latest few thousand
+    logTone(tone) { keepLatest(page.toneLog, tone); },
     paused: false,
     showPicture(pointer, width, height) {
       picture = {pointer, width, height};
@@ -190,13 +191,18 @@ const glixPage = (() => {
       keyText.key = Module._malloc(64);
       planMemory = Module._malloc(7 * 4);
       showStatus();
-      if (document.hidden) Module._glix_tab_hidden(1);
     },
     onAbort(what) { status.textContent = `The game stopped: ${what}`; },
   };
   setLevel();
   return page;
 })();
+
+// Keeps a test log from growing without end over a long game.
+function keepLatest(log, entry) {
+  log.push(entry);
+  if (log.length > 8000) log.splice(0, 4000);
+}
 
 // Square-wave tones on the page's AudioContext, each started at its time on the audio clock.
 // Browsers allow sound only after a gesture, so the context starts with the first key.
@@ -211,7 +217,11 @@ function makeSound(changed) {
   const sounding = new Set();
   const sound = {
     started: false,
-    scheduled: [],  // every oscillator placed, for tests: hertz, start and length on the audio clock
+    // The oscillators placed, for tests: hertz, start and length on the audio clock; the
+    // latest few thousand. The context's state and the level of the whole, likewise.
+    scheduled: [],
+    state: () => (context ? context.state : 'not started'),
+    level: () => (master ? master.gain.value : level),
     start() {
       if (context) {
         if (context.state === 'suspended' && !glixPage.paused) context.resume();
@@ -251,7 +261,7 @@ function makeSound(changed) {
       oscillator.stop(at + lengthS);
       sounding.add(oscillator);
       oscillator.onended = () => sounding.delete(oscillator);
-      sound.scheduled.push({hertz, start: at, length: lengthS, gameStart: startS});
+      keepLatest(sound.scheduled, {hertz, start: at, length: lengthS, gameStart: startS});
     },
     stopAll() {
       if (!context) return;

@@ -171,8 +171,8 @@ for (const [how, pause, resume] of [
     await startRoom(game, 'k');
     const start = headOf(await game.screen(headOf, 5 * kSecond, 'the worm'));
     await game.page.keyboard.press('ArrowRight');
-    await game.screen((s) => headOf(s) && headOf(s).column > start.column + 1, 5 * kSecond,
-                      'the worm going right');
+    const goingRight = await game.screen((s) => headOf(s) && headOf(s).column > start.column + 1,
+                                         5 * kSecond, 'the worm going right');
     await pause(game.page);
     const paused = await readScreen(game.page, glyphs);
     assert.equal(await game.page.title(), 'GLIX - paused');
@@ -184,7 +184,9 @@ for (const [how, pause, resume] of [
     await resume(game.page);
     assert.equal(await game.page.title(), 'GLIX');
     await game.page.waitForFunction(() => glixPage.sound.state() === 'running');
-    const at = headOf(paused);
+    // The head as last seen: a picture may lack it while the game waits to queue the tone of
+    // the step, between the body drawn over the old head and the head drawn anew.
+    const at = headOf(goingRight);
     const moved = await game.screen((s) => headOf(s) && headOf(s).column > at.column + 1,
                                     5 * kSecond, 'the worm going on to the right');
     assert.equal(headOf(moved).row, at.row, 'the key pressed while paused did not steer');

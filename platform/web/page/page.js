@@ -210,16 +210,26 @@ function makeSound(changed) {
   const kLeadS = 0.05;   // how far ahead of the audio clock a tone due now is placed
   const kRampS = 0.002;  // the fade at either end of a tone, against clicks
   const kLevel = 0.2;
+  const kJoinS = 1e-6;  // tones this close follow each other without a break
+  // An oscillator keeps every pitch change it is given; a long run starts afresh now and then.
+  const kToneRun = 256;
   let context = null;
   let master = null;
   let level = 0.5;
   let offset = null;  // audio time minus game time
   const sounding = new Set();
+  let run = null;  // the oscillator of the latest tone, which the next one may go on with
+  function fadeOut(gain, end, ramp) {
+    gain.setValueAtTime(kLevel, end - ramp);
+    gain.linearRampToValueAtTime(0, end);
+  }
   const sound = {
     started: false,
-    // The oscillators placed, for tests: hertz, start and length on the audio clock; the
-    // latest few thousand. The context's state and the level of the whole, likewise.
+    // The tones placed, for tests: hertz, start and length on the audio clock and the
+    // oscillator that sounds them; the latest few thousand. The context's state and the
+    // level of the whole, likewise.
     scheduled: [],
+    oscillatorsStarted: 0,
     state: () => (context ? context.state : 'not started'),
     level: () => (master ? master.gain.value : level),
     start() {
@@ -247,27 +257,44 @@ function makeSound(changed) {
         offset = context.currentTime + kLeadS - startS;
         at = startS + offset;
       }
-      const oscillator = context.createOscillator();
-      const gain = context.createGain();
-      oscillator.type = 'square';
-      oscillator.frequency.value = hertz;
-      const ramp = Math.min(kRampS, lengthS / 4);
-      gain.gain.setValueAtTime(0, at);
-      gain.gain.linearRampToValueAtTime(kLevel, at + ramp);
-      gain.gain.setValueAtTime(kLevel, at + lengthS - ramp);
-      gain.gain.linearRampToValueAtTime(0, at + lengthS);
-      oscillator.connect(gain).connect(master);
-      oscillator.start(at);
-      oscillator.stop(at + lengthS);
-      sounding.add(oscillator);
-      oscillator.onended = () => sounding.delete(oscillator);
-      keepLatest(sound.scheduled, {hertz, start: at, length: lengthS, gameStart: startS});
+      const end = at + lengthS;
+      if (run && run.tones < kToneRun && Math.abs(at - run.end) < kJoinS &&
+          at - kRampS > context.currentTime) {
+        // Right after the tone before: the same oscillator changes pitch where that tone
+        // ends, with no fade between, as one square wave goes on from one tone to the next.
+        run.oscillator.frequency.setValueAtTime(hertz, at);
+        run.gain.gain.cancelScheduledValues(run.end - run.ramp);
+        fadeOut(run.gain.gain, end, kRampS);
+        run.oscillator.stop(end);
+        run.end = end;
+        run.ramp = kRampS;
+        run.tones++;
+      } else {
+        const oscillator = context.createOscillator();
+        const gain = context.createGain();
+        oscillator.type = 'square';
+        oscillator.frequency.setValueAtTime(hertz, at);
+        const ramp = Math.min(kRampS, lengthS / 4);
+        gain.gain.setValueAtTime(0, at);
+        gain.gain.linearRampToValueAtTime(kLevel, at + ramp);
+        fadeOut(gain.gain, end, ramp);
+        oscillator.connect(gain).connect(master);
+        oscillator.start(at);
+        oscillator.stop(end);
+        sounding.add(oscillator);
+        oscillator.onended = () => sounding.delete(oscillator);
+        run = {oscillator, gain, end, ramp, tones: 1};
+        sound.oscillatorsStarted++;
+      }
+      keepLatest(sound.scheduled, {hertz, start: at, length: lengthS, gameStart: startS,
+                                   oscillator: sound.oscillatorsStarted});
     },
     stopAll() {
       if (!context) return;
       for (const oscillator of sounding) oscillator.stop();
       sounding.clear();
       offset = null;
+      run = null;
     },
     setPaused(paused) {
       if (!context) return;

@@ -133,8 +133,9 @@ test('the GET READY sweep sounds at the queue\'s pitches, each tone right after 
        assert.ok(start >= 0, 'the sweep was scheduled');
        const tones = scheduled.slice(start, start + 45);
        assert.equal(tones.length, 45);
-       assert.equal(new Set(tones.map((tone) => tone.oscillator)).size, 1,
-                    'one square wave goes on from tone to tone');
+       const oscillators = new Set(tones.map((tone) => tone.oscillator));
+       assert.deepEqual([...oscillators].map((o) => typeof o), ['number'],
+                        'one square wave goes on from tone to tone');
        const kTimerHz = 1193182;
        const kClockTickS = 65536 / kTimerHz;
        tones.forEach((tone, i) => {

@@ -5,7 +5,7 @@
 
 #include "console/text_screen.h"
 #include "platform/picture/screen_picture.h"
-#include "platform/sdl/window_layout.h"
+#include "platform/picture/window_layout.h"
 
 namespace glix {
 namespace {

@@ -1,16 +1,24 @@
 #include "console/random.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace glix {
 
 namespace {
 constexpr double kTwoTo31 = 2147483648.0;
+
+// The bits of a single-precision real, as every host stores them (IEEE 754).
+std::uint32_t bitsOf(float x) {
+  static_assert(sizeof(float) == sizeof(std::uint32_t));
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
 }
+}  // namespace
 
 float Random::random(float x) {
-  if (x < 0.0f) state_ = std::bit_cast<std::uint32_t>(x);
+  if (x < 0.0f) state_ = bitsOf(x);
   if (x != 0.0f) {
     state_ = state_ * 134775813u + 1u;  // unsigned arithmetic wraps modulo 2^32
     last_ = state_ >> 1;

@@ -43,7 +43,11 @@ std::string describeEnd(RecordingEnd how, int signal) {
     case RecordingEnd::error: return "a run-time error";
     case RecordingEnd::closed: return "the window was closed";
     case RecordingEnd::signal: {
+#ifdef __GLIBC__
       const char* name = sigabbrev_np(signal);
+#else
+      const char* name = nullptr;  // only glibc names signals; the number says it all the same
+#endif
       return "signal " + std::to_string(signal) +
              (name != nullptr ? " (SIG" + std::string(name) + ")" : "");
     }

@@ -37,9 +37,18 @@ TEST(ValueOf, ReadsTheLeadingNumber) {
 }
 
 TEST(FormatNumber, SignDigitsAndTrailingBlank) {
-  const std::pair<float, const char*> cases[] = {
-      {0.0f, " 0 "},  {5.0f, " 5 "},     {1234.0f, " 1234 "},         {-7.0f, "-7 "},
-      {0.5f, " .5 "}, {-0.25f, "-.25 "}, {16777216.0f, " 16777216 "}, {2.5f, " 2.5 "}};
+  const std::pair<float, const char*> cases[] = {{0.0f, " 0 "},
+                                                 {5.0f, " 5 "},
+                                                 {1234.0f, " 1234 "},
+                                                 {-7.0f, "-7 "},
+                                                 {0.5f, " .5 "},
+                                                 {-0.25f, "-.25 "},
+                                                 {16777216.0f, " 16777216 "},
+                                                 {2.5f, " 2.5 "},
+                                                 {1e14f, " 100000000376832 "},
+                                                 {1e-10f, " 1e-10 "},
+                                                 {-1e-5f, "-1e-05 "},
+                                                 {1e16f, " 1e+16 "}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
 }
 
@@ -71,6 +80,22 @@ TEST(Random, NegativeArgumentReseedsFromItsBits) {
   const float again = second.random(-3.0f);
   EXPECT_EQ(first.random(0), again);
   EXPECT_NE(again, Random().random(1));
+}
+
+// The draws every host must make alike, bit for bit: the first of a run, and the first
+// after reseeding from the bits of -3 (0xC0400000).
+TEST(Random, DrawsArePinnedBitForBit) {
+  Random run;
+  const std::pair<float, std::uint32_t> draws[] = {
+      {0x1.efeef6p-1f, 4160191484u}, {0x1.9d1adep-3f, 866343917u}, {0x1.09fdfep-1f, 2231304098u}};
+  for (const auto& [value, state] : draws) {
+    EXPECT_EQ(run.random(1), value);
+    EXPECT_EQ(run.state(), state);
+  }
+  Random reseeded;
+  EXPECT_EQ(reseeded.random(-3.0f), 0x1.828p-1f);
+  EXPECT_EQ(reseeded.state(), 0xC0400000u * 134775813u + 1u);
+  EXPECT_EQ(reseeded.state(), 3242196993u);
 }
 
 }  // namespace

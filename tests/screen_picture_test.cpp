@@ -2,7 +2,7 @@
 
 #include "console/text_screen.h"
 #include "platform/picture/screen_picture.h"
-#include "platform/sdl/window_layout.h"
+#include "platform/picture/window_layout.h"
 #include "window_fixture.h"
 
 namespace glix {
@@ -107,6 +107,29 @@ TEST_F(ScreenPictureTest, RedrawsOnlyWhatChanged) {
   EXPECT_LE(differing, 16u * 16u) << "only the one cell changed";
   renderer.invalidate();
   EXPECT_TRUE(renderer.draw(screen)) << "invalidate paints everything again";
+}
+
+TEST_F(ScreenPictureTest, ChangedAreaBoundsTheCellsDrawn) {
+  renderer.draw(screen);
+  EXPECT_EQ(renderer.changedArea(), (PictureRect{0, 0, 640, 400})) << "the first draw is whole";
+  renderer.draw(screen);
+  EXPECT_EQ(renderer.changedArea(), (PictureRect{0, 0, 0, 0}));
+  put(3, 2, 1, 12);
+  put(5, 7, 1, 12);
+  renderer.draw(screen);
+  EXPECT_EQ(renderer.changedArea(), (PictureRect{3 * 16, 2 * 16, 3 * 16, 6 * 16}));
+}
+
+TEST_F(ScreenPictureTest, PixelsComeInThePaletteGiven) {
+  std::array<std::uint32_t, 16> palette{};
+  for (std::uint32_t i = 0; i < 16; ++i) palette[i] = 0x01010101u * i;
+  ScreenPicture own(font, palette);
+  put(0, 0, 65, 0x1E);  // yellow on blue
+  own.draw(screen);
+  for (int x = 0; x < 8; ++x) {
+    const bool lit = ((fixtureGlyphRow(65, 0) >> (7 - x)) & 1) != 0;
+    EXPECT_EQ(own.pixels()[static_cast<std::size_t>(2 * x)], lit ? palette[14] : palette[1]);
+  }
 }
 
 TEST(FitPicture, WholeScalesWhereTheyFillTheOutputNearlyElseTheLargestFit) {

@@ -1,8 +1,5 @@
 #include "platform/picture/psf_font.h"
 
-#include <zlib.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -12,8 +9,6 @@ namespace glix {
 
 namespace {
 
-// Console fonts are a few kilobytes; anything far larger is not one.
-constexpr std::size_t kMaxFileBytes = 8u << 20;
 constexpr int kMaxGlyphWidth = 64;
 constexpr int kMaxGlyphHeight = 128;
 // Console fonts have 256 or 512 glyphs, a few thousand at most; a larger count is a broken or
@@ -83,45 +78,6 @@ char32_t readUtf8(const Reader& in, std::size_t& offset) {
 }
 
 }  // namespace
-
-namespace {
-
-// Where the missing or broken file would come from, for the error message.
-std::string packageHint(const std::string& path) {
-  if (path.rfind(kConsoleFontDirectory, 0) != 0) return "";
-  return std::string("; it comes with Debian's ") + kFontPackage + " package (apt-get install " +
-         kFontPackage + ")";
-}
-
-}  // namespace
-
-PsfFont PsfFont::load(const std::string& path) {
-  const auto cannotRead = [&path](const std::string& reason) {
-    return FontError("cannot read the font " + path + ": " + reason + packageHint(path));
-  };
-  errno = 0;
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) throw cannotRead(errno != 0 ? std::strerror(errno) : "cannot open it");
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[16384];
-  int got = 0;
-  while ((got = gzread(file, chunk, sizeof chunk)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kMaxFileBytes) {
-      gzclose(file);
-      throw cannotRead("it is far too large for a console font");
-    }
-  }
-  int zlibError = Z_OK;
-  const std::string error = got < 0 ? gzerror(file, &zlibError) : "";
-  gzclose(file);
-  if (got < 0) throw cannotRead(zlibError == Z_ERRNO ? std::strerror(errno) : error);
-  try {
-    return parse(bytes, path);
-  } catch (const FontError& bad) {
-    throw FontError(bad.what() + packageHint(path));
-  }
-}
 
 PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& name) {
   const Reader in(bytes, name);

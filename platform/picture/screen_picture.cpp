@@ -1,11 +1,14 @@
 #include "platform/picture/screen_picture.h"
 
+#include <algorithm>
+
 namespace glix {
 
-ScreenPicture::ScreenPicture(const PsfFont& font)
-    : fontWidth_(font.width()),
+ScreenPicture::ScreenPicture(const PsfFont& font, const std::array<std::uint32_t, 16>& palette)
+    : palette_(palette),
+      fontWidth_(font.width()),
       fontHeight_(font.height()),
-      pixels_(static_cast<std::size_t>(pictureWidth() * pictureHeight()), kTextPalette[0]),
+      pixels_(static_cast<std::size_t>(pictureWidth() * pictureHeight()), palette[0]),
       drawn_(static_cast<std::size_t>(kPictureColumns * TextScreen::kRows)) {
   const std::array<std::size_t, 256> glyphs = font.cp437Glyphs();
   glyphRows_.resize(256 * static_cast<std::size_t>(fontHeight_));
@@ -23,7 +26,10 @@ ScreenPicture::ScreenPicture(const PsfFont& font)
 bool ScreenPicture::draw(const TextScreen& screen) {
   const int columns = screen.width();
   const bool everything = columns != drawnWidth_;
-  bool changed = false;
+  int firstRow = TextScreen::kRows;
+  int lastRow = -1;
+  int firstColumn = columns;
+  int lastColumn = -1;
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < columns; ++column) {
       const Cell cell = screen.cell({column, row});
@@ -33,11 +39,19 @@ bool ScreenPicture::draw(const TextScreen& screen) {
       }
       shown = cell;
       drawCell(column, row, kPictureColumns / columns, cell);
-      changed = true;
+      firstRow = std::min(firstRow, row);
+      lastRow = std::max(lastRow, row);
+      firstColumn = std::min(firstColumn, column);
+      lastColumn = std::max(lastColumn, column);
     }
   }
   drawnWidth_ = columns;
-  return changed;
+  const int cellWidth = kPictureColumns / columns * fontWidth_;
+  changed_ = lastRow < 0 ? PictureRect{0, 0, 0, 0}
+                         : PictureRect{firstColumn * cellWidth, firstRow * fontHeight_,
+                                       (lastColumn - firstColumn + 1) * cellWidth,
+                                       (lastRow - firstRow + 1) * fontHeight_};
+  return lastRow >= 0;
 }
 
 void ScreenPicture::expandGlyphs(int cellWidth) {
@@ -55,8 +69,8 @@ void ScreenPicture::expandGlyphs(int cellWidth) {
 void ScreenPicture::drawCell(int column, int row, int cellWidth, Cell cell) {
   if (cellWidth != expandedWidth_) expandGlyphs(cellWidth);
   // Bit 7 would blink on a PC; nothing here blinks, so it shows steady.
-  const std::uint32_t foreground = kTextPalette[cell.attribute & 0x0F];
-  const std::uint32_t background = kTextPalette[(cell.attribute >> 4) & 0x07];
+  const std::uint32_t foreground = palette_[cell.attribute & 0x0F];
+  const std::uint32_t background = palette_[(cell.attribute >> 4) & 0x07];
   // A lit pixel's all-ones mask picks the foreground without a branch.
   const std::uint32_t difference = foreground ^ background;
   const std::size_t pixelWidth = static_cast<std::size_t>(cellWidth * fontWidth_);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sdl/window_layout.h"
+#include "platform/picture/window_layout.h"
 
 namespace glix {
 

@@ -13,8 +13,8 @@
 #include "platform/picture/picture_file.h"
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
+#include "platform/picture/window_layout.h"
 #include "platform/sdl/quiet_standard_error.h"
-#include "platform/sdl/window_layout.h"
 #include "platform/sdl/x11_window_watch.h"
 
 namespace glix {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "platform/common/pc_keys.h"
 
 namespace glix {
 

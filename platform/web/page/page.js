@@ -1,0 +1,305 @@
+// The page around the game: the canvas, the keys, the tab's visibility, the sound and the
+// gamepad. The game itself runs in glix.wasm and calls the functions of glixPage.
+'use strict';
+
+const glixPage = (() => {
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d', {alpha: false});
+  const status = document.getElementById('status');
+  const query = new URLSearchParams(location.search);
+
+  // The font, fetched and unpacked while the game loads.
+  const font = fetch('default8x16.psf.gz')
+      .then((response) => {
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        return response.body.pipeThrough(new DecompressionStream('gzip'));
+      })
+      .then((stream) => new Response(stream).arrayBuffer())
+      .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
+      .catch((error) => {
+        status.textContent = `The game cannot start: the font did not load (${error})`;
+        throw error;
+      });
+
+  // The picture lives in the game's memory. Changed parts go to a canvas of its size at the
+  // next frame, and from there onto the canvas shown, enlarged by whole numbers.
+  let picture = null;
+  let damage = null;
+  let frameRequested = false;
+  const pictureCanvas = document.createElement('canvas');
+  const pictureContext = pictureCanvas.getContext('2d', {alpha: false});
+  let plan = {prescaleX: 1, prescaleY: 1};
+
+  function drawFrame() {
+    frameRequested = false;
+    const {pointer, width, height} = picture;
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, pointer, width * height * 4);
+    pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0, damage.x, damage.y,
+                                damage.width, damage.height);
+    enlarge(damage);
+    damage = null;
+    page.framesDrawn++;
+    if (!page.titleShownMs) page.titleShownMs = performance.now();
+  }
+
+  function enlarge(area) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(pictureCanvas, area.x, area.y, area.width, area.height,
+                      area.x * plan.prescaleX, area.y * plan.prescaleY,
+                      area.width * plan.prescaleX, area.height * plan.prescaleY);
+  }
+
+  // The window's placing: the largest whole scale when it fills nearly all the room, else the
+  // largest size, enlarged by whole numbers and blended down from there; in device pixels.
+  function fitCanvas() {
+    if (!picture) return;
+    const box = document.getElementById('screen');
+    const ratio = window.devicePixelRatio || 1;
+    Module._glix_plan_scaling(Math.floor(box.clientWidth * ratio),
+                              Math.floor(box.clientHeight * ratio), picture.width,
+                              picture.height, planMemory);
+    const [, , width, height, blend, prescaleX, prescaleY] =
+        Module.HEAP32.subarray(planMemory >> 2, (planMemory >> 2) + 7);
+    plan = {prescaleX: blend ? prescaleX : 1, prescaleY: blend ? prescaleY : 1};
+    canvas.width = picture.width * plan.prescaleX;
+    canvas.height = picture.height * plan.prescaleY;
+    canvas.classList.toggle('smooth', blend === 1);
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    enlarge({x: 0, y: 0, width: picture.width, height: picture.height});
+  }
+
+  // The game's waits: a timer, a bare turn of the event loop, or until woken.
+  let wake = null;
+  const turn = new MessageChannel();
+  let turnDone = null;
+  turn.port1.onmessage = () => turnDone();
+
+  const page = {
+    font,
+    fontBytes: null,
+    framesDrawn: 0,
+    titleShownMs: 0,
+    toneLog: [],  // the tones the game asked for, for tests; the latest few thousand
+    logTone(tone) { keepLatest(page.toneLog, tone); },
+    paused: false,
+    showPicture(pointer, width, height) {
+      picture = {pointer, width, height};
+      pictureCanvas.width = width;
+      pictureCanvas.height = height;
+      fitCanvas();
+    },
+    pictureChanged(x, y, width, height) {
+      if (damage) {
+        const right = Math.max(damage.x + damage.width, x + width);
+        const bottom = Math.max(damage.y + damage.height, y + height);
+        damage.x = Math.min(damage.x, x);
+        damage.y = Math.min(damage.y, y);
+        damage.width = right - damage.x;
+        damage.height = bottom - damage.y;
+      } else {
+        damage = {x, y, width, height};
+      }
+      if (!frameRequested) {
+        frameRequested = true;
+        requestAnimationFrame(drawFrame);
+      }
+    },
+    wait(ms) {
+      if (ms === 0) return new Promise((resolve) => { turnDone = resolve; turn.port2.postMessage(0); });
+      return new Promise((resolve) => {
+        const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
+        wake = () => { clearTimeout(timer); wake = null; resolve(); };
+      });
+    },
+    wakeGame() { if (wake) wake(); },
+    setPaused(paused) {
+      page.paused = paused;
+      document.title = paused ? 'GLIX - paused' : 'GLIX';
+      showStatus();
+    },
+    toggleFullScreen() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.getElementById('screen').requestFullscreen().catch(() => {});
+    },
+    readPad(heap, index) {
+      const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      const pad = Array.from(pads).find((p) => p && p.connected);
+      if (!pad) return 0;
+      const held = (button) => (pad.buttons[button] && pad.buttons[button].pressed ? 1 : 0);
+      // The standard mapping's left stick and D-pad (buttons 14, 15, 12, 13).
+      heap.set([pad.axes[0] || 0, pad.axes[1] || 0, held(14), held(15), held(12), held(13)],
+               index);
+      return 1;
+    },
+    waitCountUsAsked() { return Number(query.get('wait-count-us')) || 0; },
+    programEnded(message) {
+      page.ended = true;
+      status.textContent = message ? `The game stopped: ${message}` :
+                                     'Thanks for playing. Reload the page to play again.';
+    },
+  };
+
+  function showStatus() {
+    if (page.ended) return;
+    const parts = [];
+    if (page.paused) parts.push('Paused (Pause key or show the tab to go on)');
+    if (!page.sound.started) parts.push('Press a key to start the sound');
+    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; Pause pauses';
+  }
+
+  page.sound = makeSound(showStatus);
+
+  addEventListener('keydown', (event) => {
+    page.sound.start();
+    if (!Module.calledRun) return;
+    const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+                  (event.repeat ? 8 : 0);
+    // Into buffers of the game's own: a call made while the game waits must not touch the
+    // stack it waits on.
+    Module.stringToUTF8(event.code, keyText.code, 64);
+    Module.stringToUTF8(event.key, keyText.key, 64);
+    if (Module._glix_key_down(keyText.code, keyText.key, flags)) event.preventDefault();
+    page.wakeGame();
+  }, true);
+  addEventListener('pointerdown', () => page.sound.start());
+  document.addEventListener('visibilitychange', () => {
+    if (!Module.calledRun) return;
+    Module._glix_tab_hidden(document.hidden ? 1 : 0);
+    page.wakeGame();
+  });
+  addEventListener('resize', fitCanvas);
+  document.addEventListener('fullscreenchange', fitCanvas);
+  document.getElementById('fullscreen').addEventListener('click', (event) => {
+    page.toggleFullScreen();
+    event.target.blur();
+  });
+  const volume = document.getElementById('volume');
+  const mute = document.getElementById('mute');
+  const setLevel = () => page.sound.setLevel(mute.checked ? 0 : volume.value / 100);
+  volume.addEventListener('input', setLevel);
+  mute.addEventListener('change', setLevel);
+  // The controls keep no focus, so that keys always go to the game.
+  for (const control of [volume, mute]) control.addEventListener('change', () => control.blur());
+
+  const keyText = {code: 0, key: 0};
+  let planMemory = 0;
+  window.Module = {
+    canvas,
+    onRuntimeInitialized() {
+      keyText.code = Module._malloc(64);
+      keyText.key = Module._malloc(64);
+      planMemory = Module._malloc(7 * 4);
+      showStatus();
+    },
+    onAbort(what) { status.textContent = `The game stopped: ${what}`; },
+  };
+  setLevel();
+  return page;
+})();
+
+// Keeps a test log from growing without end over a long game.
+function keepLatest(log, entry) {
+  log.push(entry);
+  if (log.length > 8000) log.splice(0, 4000);
+}
+
+// Square-wave tones on the page's AudioContext, each started at its time on the audio clock.
+// Browsers allow sound only after a gesture, so the context starts with the first key.
+function makeSound(changed) {
+  const kLeadS = 0.05;   // how far ahead of the audio clock a tone due now is placed
+  const kRampS = 0.002;  // the fade at either end of a tone, against clicks
+  const kLevel = 0.2;
+  const kJoinS = 1e-6;  // tones this close follow each other without a break
+  // An oscillator keeps every pitch change it is given; a long run starts afresh now and then.
+  const kToneRun = 256;
+  let context = null;
+  let master = null;
+  let level = 0.5;
+  let offset = null;  // audio time minus game time
+  const sounding = new Set();
+  let run = null;  // the oscillator of the latest tone, which the next one may go on with
+  function fadeOut(gain, end, ramp) {
+    gain.setValueAtTime(kLevel, end - ramp);
+    gain.linearRampToValueAtTime(0, end);
+  }
+  const sound = {
+    started: false,
+    // The tones placed, for tests: hertz, start and length on the audio clock and the
+    // oscillator that sounds them; the latest few thousand. The context's state and the
+    // level of the whole, likewise.
+    scheduled: [],
+    oscillatorsStarted: 0,
+    state: () => (context ? context.state : 'not started'),
+    level: () => (master ? master.gain.value : level),
+    start() {
+      if (context) {
+        if (context.state === 'suspended' && !glixPage.paused) context.resume();
+        return;
+      }
+      context = new AudioContext();
+      master = context.createGain();
+      master.gain.value = level;
+      master.connect(context.destination);
+      sound.started = true;
+      changed();
+    },
+    setLevel(value) {
+      level = value;
+      if (master) master.gain.setValueAtTime(value, context.currentTime);
+    },
+    play(hertz, startS, lengthS) {
+      if (!context) return;
+      let at = startS + (offset === null ? 0 : offset);
+      if (offset === null || at < context.currentTime) {
+        // The first tone, or one that would start in the past: the game's clock is mapped
+        // afresh, so that this tone starts just ahead of the audio clock.
+        offset = context.currentTime + kLeadS - startS;
+        at = startS + offset;
+      }
+      const end = at + lengthS;
+      if (run && run.tones < kToneRun && Math.abs(at - run.end) < kJoinS &&
+          at - kRampS > context.currentTime) {
+        // Right after the tone before: the same oscillator changes pitch where that tone
+        // ends, with no fade between, as one square wave goes on from one tone to the next.
+        run.oscillator.frequency.setValueAtTime(hertz, at);
+        run.gain.gain.cancelScheduledValues(run.end - run.ramp);
+        fadeOut(run.gain.gain, end, kRampS);
+        run.oscillator.stop(end);
+        run.end = end;
+        run.ramp = kRampS;
+        run.tones++;
+      } else {
+        const oscillator = context.createOscillator();
+        const gain = context.createGain();
+        oscillator.type = 'square';
+        oscillator.frequency.setValueAtTime(hertz, at);
+        const ramp = Math.min(kRampS, lengthS / 4);
+        gain.gain.setValueAtTime(0, at);
+        gain.gain.linearRampToValueAtTime(kLevel, at + ramp);
+        fadeOut(gain.gain, end, ramp);
+        oscillator.connect(gain).connect(master);
+        oscillator.start(at);
+        oscillator.stop(end);
+        sounding.add(oscillator);
+        oscillator.onended = () => sounding.delete(oscillator);
+        run = {oscillator, gain, end, ramp, tones: 1};
+        sound.oscillatorsStarted++;
+      }
+      keepLatest(sound.scheduled, {hertz, start: at, length: lengthS, gameStart: startS,
+                                   oscillator: sound.oscillatorsStarted});
+    },
+    stopAll() {
+      if (!context) return;
+      for (const oscillator of sounding) oscillator.stop();
+      sounding.clear();
+      offset = null;
+      run = null;
+    },
+    setPaused(paused) {
+      if (!context) return;
+      if (paused) context.suspend(); else context.resume();
+    },
+  };
+  return sound;
+}

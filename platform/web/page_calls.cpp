@@ -1,0 +1,69 @@
+#include "platform/web/page_calls.h"
+
+#include <emscripten.h>
+
+// Each call is one line into the page's own script, where the browser work is done.
+// clang-format off
+EM_JS(void, glix_show_picture, (const void* pixels, int width, int height), {
+  glixPage.showPicture(pixels, width, height);
+});
+EM_JS(void, glix_picture_changed, (int x, int y, int width, int height), {
+  glixPage.pictureChanged(x, y, width, height);
+});
+EM_ASYNC_JS(void, glix_wait, (double ms), { await glixPage.wait(ms); });
+EM_JS(void, glix_set_paused, (int paused), { glixPage.setPaused(paused !== 0); });
+EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, glix_toggle_full_screen, (), { glixPage.toggleFullScreen(); });
+EM_ASYNC_JS(int, glix_font_size, (), { return (await glixPage.font).length; });
+EM_JS(void, glix_copy_font, (void* bytes), { HEAPU8.set(glixPage.fontBytes, bytes); });
+EM_JS(void, glix_play_tone, (double hertz, double startS, double lengthS, double nowS), {
+  glixPage.sound.play(hertz, startS, lengthS, nowS);
+});
+EM_JS(void, glix_stop_tones, (), { glixPage.sound.stopAll(); });
+EM_JS(void, glix_pause_sound, (int paused), { glixPage.sound.setPaused(paused !== 0); });
+EM_JS(void, glix_log_tone_request, (double frequency, double lengthClockTicks), {
+  glixPage.logTone({frequency: frequency, lengthClockTicks: lengthClockTicks});
+});
+EM_JS(int, glix_read_pad, (float* state), { return glixPage.readPad(HEAPF32, state >> 2); });
+EM_JS(double, glix_wait_count_us_asked, (), { return glixPage.waitCountUsAsked(); });
+EM_JS(void, glix_program_ended, (const char* message), {
+  glixPage.programEnded(UTF8ToString(message));
+});
+// clang-format on
+
+namespace glix::page {
+
+void showPicture(const std::uint32_t* pixels, int width, int height) {
+  glix_show_picture(pixels, width, height);
+}
+void pictureChanged(int x, int y, int width, int height) {
+  glix_picture_changed(x, y, width, height);
+}
+void wait(double ms) { glix_wait(ms); }
+void setPaused(bool paused) { glix_set_paused(paused ? 1 : 0); }
+bool tabHidden() { return glix_tab_is_hidden() != 0; }
+void toggleFullScreen() { glix_toggle_full_screen(); }
+int fontSize() { return glix_font_size(); }
+void copyFont(std::uint8_t* bytes) { glix_copy_font(bytes); }
+void playTone(double hertz, double startS, double lengthS, double nowS) {
+  glix_play_tone(hertz, startS, lengthS, nowS);
+}
+void stopTones() { glix_stop_tones(); }
+void pauseSound(bool paused) { glix_pause_sound(paused ? 1 : 0); }
+void logToneRequest(double frequency, double lengthClockTicks) {
+  glix_log_tone_request(frequency, lengthClockTicks);
+}
+
+bool readPad(PadState& pad) {
+  // x, y, then the D-pad's left, right, up and down as 0 or 1.
+  float state[6] = {};
+  if (glix_read_pad(state) == 0) return false;
+  pad = PadState{state[0],         state[1],         state[2] != 0.0f,
+                 state[3] != 0.0f, state[4] != 0.0f, state[5] != 0.0f};
+  return true;
+}
+
+double waitCountUsAsked() { return glix_wait_count_us_asked(); }
+void programEnded(const char* message) { glix_program_ended(message); }
+
+}  // namespace glix::page

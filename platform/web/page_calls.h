@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+// The calls the web host makes into its page (page/page.js), one browser job each. Times
+// are in milliseconds or seconds, as the browser counts them.
+namespace glix::page {
+
+// The picture the canvas shows, `width` x `height` RGBA pixels at `pixels`, which stay where
+// they are; and the part of it that changed, to be shown at the next animation frame.
+void showPicture(const std::uint32_t* pixels, int width, int height);
+void pictureChanged(int x, int y, int width, int height);
+
+// Gives the browser control until `ms` have passed or the page wakes the game (a key, the
+// tab hidden or shown); a negative `ms` waits for the page alone.
+void wait(double ms);
+
+void setPaused(bool paused);
+bool tabHidden();
+void toggleFullScreen();
+
+// The font file's bytes, once the page has fetched and unpacked them; its size first.
+int fontSize();
+void copyFont(std::uint8_t* bytes);
+
+// A square-wave tone at `hertz` from `startS` for `lengthS` on the game's clock, which now
+// reads `nowS`.
+void playTone(double hertz, double startS, double lengthS, double nowS);
+void stopTones();
+void pauseSound(bool paused);
+// A tone as the game asked for it, before any queueing, for the page's tone log.
+void logToneRequest(double frequency, double lengthClockTicks);
+
+// The first gamepad's left stick (-1 to 1 each way) and D-pad; false when there is no pad.
+struct PadState {
+  float x = 0.0f;
+  float y = 0.0f;
+  bool left = false;
+  bool right = false;
+  bool up = false;
+  bool down = false;
+};
+bool readPad(PadState& pad);
+
+// The unit of the game's waits asked for in the page's address (?wait-count-us=), or 0.
+double waitCountUsAsked();
+void programEnded(const char* message);
+
+}  // namespace glix::page

@@ -1,0 +1,85 @@
+#include "platform/web/web_keys.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace glix {
+
+namespace {
+
+// The KeyboardEvent codes of the keys with a fixed meaning, letters and digits aside.
+// clang-format off
+constexpr std::array<std::pair<std::string_view, PcKey>, 46> kNamedKeys = {{
+    {"ArrowUp", PcKey::up}, {"ArrowDown", PcKey::down}, {"ArrowLeft", PcKey::left},
+    {"ArrowRight", PcKey::right}, {"Home", PcKey::home}, {"End", PcKey::end},
+    {"PageUp", PcKey::pageUp}, {"PageDown", PcKey::pageDown}, {"Insert", PcKey::insert},
+    {"Delete", PcKey::del},
+    {"F1", PcKey::f1}, {"F2", PcKey::f2}, {"F3", PcKey::f3}, {"F4", PcKey::f4},
+    {"F5", PcKey::f5}, {"F6", PcKey::f6}, {"F7", PcKey::f7}, {"F8", PcKey::f8},
+    {"F9", PcKey::f9}, {"F10", PcKey::f10}, {"F11", PcKey::f11},
+    {"Numpad0", PcKey::keypad0}, {"Numpad1", PcKey::keypad1}, {"Numpad2", PcKey::keypad2},
+    {"Numpad3", PcKey::keypad3}, {"Numpad4", PcKey::keypad4}, {"Numpad5", PcKey::keypad5},
+    {"Numpad6", PcKey::keypad6}, {"Numpad7", PcKey::keypad7}, {"Numpad8", PcKey::keypad8},
+    {"Numpad9", PcKey::keypad9}, {"NumpadDecimal", PcKey::keypadPeriod},
+    {"NumpadDivide", PcKey::keypadDivide}, {"NumpadMultiply", PcKey::keypadMultiply},
+    {"NumpadSubtract", PcKey::keypadMinus}, {"NumpadAdd", PcKey::keypadPlus},
+    {"NumpadEnter", PcKey::keypadEnter},
+    {"Enter", PcKey::enter}, {"Backspace", PcKey::backspace}, {"Escape", PcKey::escape},
+    {"Tab", PcKey::tab}, {"Space", PcKey::space},
+    {"BracketLeft", PcKey::leftBracket}, {"Backslash", PcKey::backslash},
+    {"BracketRight", PcKey::rightBracket}, {"Minus", PcKey::minus},
+}};
+// clang-format on
+
+PcKey pcKeyOf(std::string_view code, char& letter) {
+  // "KeyA" to "KeyZ" are the letter keys by their place, whatever the layout types.
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    letter = static_cast<char>(code[3] - 'A' + 'a');
+    return PcKey::letter;
+  }
+  if (code == "Digit6") return PcKey::digit6;
+  for (const auto& [name, key] : kNamedKeys) {
+    if (name == code) return key;
+  }
+  return PcKey::other;
+}
+
+bool isFunctionKey(PcKey key) { return key >= PcKey::f1 && key <= PcKey::f10; }
+
+// A `key` value of one character, as opposed to a name such as "Shift" or "Dead".
+bool isOneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return key.size() == length;
+}
+
+}  // namespace
+
+WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
+                      bool repeat) {
+  WebKeyDown down;
+  if (code == "Pause") {
+    down.togglePause = !repeat;
+    down.used = true;
+    return down;
+  }
+  char letter = '\0';
+  const PcKey pcKey = pcKeyOf(code, letter);
+  const PcKeyDown pc = pcKeyDown(pcKey, letter, modifiers, repeat);
+  down.toggleFullScreen = pc.toggleFullScreen;
+  if (pc.key) {
+    down.keys.push_back(*pc.key);
+  } else if (!pc.toggleFullScreen && modifiers.ctrl == modifiers.alt && isOneCharacter(key)) {
+    // Typed text, also through AltGr, which browsers report as Ctrl and Alt together.
+    down.keys = typedKeys(std::string(key).c_str());
+  }
+  // The browser keeps its own shortcuts: reloading on F5, and those taken with Ctrl or Alt.
+  const bool browserShortcut = isFunctionKey(pcKey) || modifiers.ctrl || modifiers.alt;
+  down.used =
+      pcKey == PcKey::f11 || pc.toggleFullScreen || (!down.keys.empty() && !browserShortcut);
+  return down;
+}
+
+}  // namespace glix

@@ -1,0 +1,164 @@
+// What the page tests share: a local web server over build/web, headless Chromium, and the
+// screen read back from the canvas, cell by cell, through the same console font.
+'use strict';
+
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const kBuild = path.resolve(__dirname, '../../build/web');
+
+// The PC's text colours, written out here apart from the game's own table.
+const kPalette = [
+  0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+];
+
+// A python3 http.server on a free port; resolves to its address and a stop function.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                     '--directory', kBuild], {stdio: ['ignore', 'pipe', 'pipe']});
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const port = /port (\d+)/.exec(said);
+      if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()});
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+  });
+}
+
+async function startBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
+                                          args});
+  return {browser, close: async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }};
+}
+
+// The glyphs of the font the page shows, as each one's 16 rows of 8 bits joined in a string,
+// mapped to the character the font's table gives it.
+function fontGlyphs() {
+  const bytes = zlib.gunzipSync(fs.readFileSync(path.join(kBuild, 'default8x16.psf.gz')));
+  if (bytes[0] !== 0x36 || bytes[1] !== 0x04) throw new Error('not a PSF1 font');
+  const height = bytes[3];
+  const count = bytes[2] & 1 ? 512 : 256;
+  const glyphs = {};
+  let offset = 4 + count * height;
+  for (let glyph = 0; glyph < count; ++glyph) {
+    const key = Array.from(bytes.subarray(4 + glyph * height, 4 + (glyph + 1) * height)).join(',');
+    let first = null;
+    for (;;) {
+      const code = bytes.readUInt16LE(offset);
+      offset += 2;
+      if (code === 0xFFFF) break;
+      if (code !== 0xFFFE && first === null) first = code;
+    }
+    // A bitmap two glyphs share reads as the first; ASCII wins over the rest.
+    if (first !== null && (!(key in glyphs) || first < 128)) {
+      glyphs[key] = String.fromCodePoint(first);
+    }
+  }
+  return glyphs;
+}
+
+// The 40x25 screen as the canvas shows it: each row's text, and each cell's foreground and
+// background as palette indices (-1 where a colour is not one of the sixteen).
+async function readScreen(page, glyphs) {
+  return page.evaluate((glyphs, palette) => {
+    // Read through a copy of the test's own, so that the page's canvas is drawn as it is.
+    const canvas = document.getElementById('canvas');
+    if (!window.testReadback) {
+      window.testReadback = document.createElement('canvas').getContext('2d',
+                                                                         {willReadFrequently: true});
+    }
+    const copy = window.testReadback;
+    copy.canvas.width = canvas.width;
+    copy.canvas.height = canvas.height;
+    copy.drawImage(canvas, 0, 0);
+    const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    const colourAt = (x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return data[i] << 16 | data[i + 1] << 8 | data[i + 2];
+    };
+    const rows = [];
+    const colours = [];
+    for (let row = 0; row < 25; ++row) {
+      let text = '';
+      const line = [];
+      for (let column = 0; column < 40; ++column) {
+        const x0 = column * 16;
+        const y0 = row * 16;
+        const background = colourAt(x0 + 15, y0);
+        let foreground = background;
+        const bits = [];
+        for (let y = 0; y < 16; ++y) {
+          let byte = 0;
+          for (let x = 0; x < 8; ++x) {
+            const colour = colourAt(x0 + 2 * x, y0 + y);
+            if (colour !== background) foreground = colour;
+            byte = byte << 1 | (colour !== background ? 1 : 0);
+          }
+          bits.push(byte);
+        }
+        let character = glyphs[bits.join(',')];
+        let fg = foreground;
+        let bg = background;
+        if (character === undefined) {
+          // The colour taken for the background may be the glyph's own.
+          character = glyphs[bits.map((b) => b ^ 0xFF).join(',')];
+          [fg, bg] = [background, foreground];
+        }
+        text += character === undefined ? '?' : character;
+        line.push({fg: palette.indexOf(fg), bg: palette.indexOf(bg)});
+      }
+      rows.push(text);
+      colours.push(line);
+    }
+    return {rows, colours};
+  }, glyphs, kPalette);
+}
+
+// Polls the screen until `test(screen)` holds; fails with the last screen after `timeoutMs`.
+async function waitForScreen(page, glyphs, test, timeoutMs, what) {
+  const until = Date.now() + timeoutMs;
+  let screen = null;
+  while (Date.now() < until) {
+    screen = await readScreen(page, glyphs);
+    if (test(screen)) return screen;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no ${what} within ${timeoutMs} ms; the screen:\n${screen.rows.join('\n')}`);
+}
+
+// The text at a 1-based row and column, as the game places it.
+function textAt(screen, row, column, length) {
+  return screen.rows[row - 1].substr(column - 1, length);
+}
+
+// Opens the game in a fresh page and collects what its console says is wrong.
+async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument} = {}) {
+  const page = await browser.newPage();
+  // Room for the picture at one pixel a pixel: what the canvas shows is the picture itself.
+  await page.setViewport({width: 700, height: 480});
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push(error.message));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, beforeLoadArgument);
+  await page.goto(url + query, {waitUntil: 'load'});
+  return {page, problems};
+}
+
+module.exports = {kPalette, startServer, startBrowser, fontGlyphs, readScreen, waitForScreen,
+                  textAt, openGame};

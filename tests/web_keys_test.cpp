@@ -1,0 +1,83 @@
+#include "platform/web/web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace glix {
+namespace {
+
+// What the game reads under the lock state it sets at start (Caps Lock on, Num Lock off).
+std::string readAfterStart(const WebKeyDown& down) {
+  Keyboard keyboard;
+  keyboard.setKeyboardLocks(80);
+  std::string read;
+  for (const KeyPress& key : down.keys) read += keyboard.translate(key).view();
+  return read;
+}
+
+std::string extended(std::uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+constexpr KeyModifiers kNone{};
+constexpr KeyModifiers kShift{true, false, false};
+constexpr KeyModifiers kCtrl{false, true, false};
+constexpr KeyModifiers kAltGr{false, true, true};
+
+TEST(WebKeys, KeyboardEventsGiveThePcCodesAndKeepThePageStill) {
+  const struct {
+    const char* code;
+    const char* key;
+    KeyModifiers modifiers;
+    std::string read;
+    bool used;
+  } cases[] = {
+      {"KeyJ", "j", kNone, "J", true},  // Caps Lock is on: a plain letter is a capital
+      {"KeyQ", "Q", kShift, "q", true},
+      {"KeyK", "k", kNone, "K", true},
+      {"KeyA", "q", kNone, "A", true},  // letters by their place, whatever the layout
+      {"Digit1", "1", kNone, "1", true},
+      {"Digit2", "\"", kShift, "\"", true},  // other printable keys as the layout types them
+      {"Space", " ", kNone, " ", true},      // and the page does not scroll
+      {"ArrowUp", "ArrowUp", kNone, extended(72), true},
+      {"ArrowLeft", "ArrowLeft", kNone, extended(75), true},
+      {"ArrowRight", "ArrowRight", kNone, extended(77), true},
+      {"ArrowDown", "ArrowDown", kNone, extended(80), true},
+      {"Numpad8", "8", kNone, extended(72), true},  // the keypad as on a PC with Num Lock off
+      {"Numpad4", "ArrowLeft", kNone, extended(75), true},
+      {"Numpad6", "6", kNone, extended(77), true},
+      {"Numpad2", "2", kNone, extended(80), true},
+      {"Numpad8", "8", kShift, "8", true},
+      {"NumpadAdd", "+", kNone, "+", true},
+      {"Enter", "Enter", kNone, "\r", true},
+      {"Escape", "Escape", kNone, "\x1b", true},
+      {"Tab", "Tab", kNone, "\t", true},
+      {"KeyC", "c", kCtrl, "\x03", false},       // Ctrl combinations reach the game and the browser
+      {"F1", "F1", kNone, extended(59), false},  // F5 still reloads
+      {"F5", "F5", kNone, extended(63), false},
+      {"F10", "F10", kNone, extended(68), false},
+      {"KeyQ", "@", kAltGr, "@", false},                   // AltGr types its character
+      {"IntlBackslash", "\xc3\xa9", kNone, "\x82", true},  // é is code 130
+      {"ShiftLeft", "Shift", kNone, "", false},
+      {"F12", "F12", kNone, "", false},
+  };
+  for (const auto& c : cases) {
+    const WebKeyDown down = webKeyDown(c.code, c.key, c.modifiers, false);
+    EXPECT_EQ(readAfterStart(down), c.read) << c.code;
+    EXPECT_EQ(down.used, c.used) << c.code;
+  }
+}
+
+TEST(WebKeys, F11AndAltEnterToggleFullScreenAndPauseThePauseOnceEach) {
+  EXPECT_TRUE(webKeyDown("F11", "F11", kNone, false).toggleFullScreen);
+  EXPECT_TRUE(webKeyDown("Enter", "Enter", {false, false, true}, false).toggleFullScreen);
+  EXPECT_FALSE(webKeyDown("F11", "F11", kNone, true).toggleFullScreen);
+  EXPECT_TRUE(webKeyDown("F11", "F11", kNone, true).used)
+      << "a held F11 does not reach the browser";
+  const WebKeyDown pause = webKeyDown("Pause", "Pause", kNone, false);
+  EXPECT_TRUE(pause.togglePause);
+  EXPECT_TRUE(pause.keys.empty()) << "the game never sees the Pause key";
+  EXPECT_FALSE(webKeyDown("Pause", "Pause", kNone, true).togglePause);
+}
+
+}  // namespace
+}  // namespace glix

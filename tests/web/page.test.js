@@ -197,7 +197,7 @@ for (const [how, pause, resume] of [
   });
 }
 
-test('the first gamepad steers the worm', async () => {
+test('the first gamepad steers the worm, and reads as none once pulled out', async () => {
   const game = await open({beforeLoad: () => {
     window.testPad = {connected: true, axes: [0, 0], buttons: []};
     navigator.getGamepads = () => [null, window.testPad];
@@ -213,8 +213,16 @@ test('the first gamepad steers the worm', async () => {
     // The D-pad's down (button 13) pushes the stick all the way.
     window.testPad.buttons = Array.from({length: 16}, (_, i) => ({pressed: i === 13}));
   });
-  await game.screen((s) => headOf(s) && headOf(s).row > row + 2, 5 * kSecond,
-                    'the worm going down');
+  const goingDown = await game.screen((s) => headOf(s) && headOf(s).row > row + 2, 5 * kSecond,
+                                      'the worm going down');
+  // Pulled out mid-push, the pad reads as no stick at all, which steers left, instead of
+  // keeping its last push down: the same life goes on to the left along its row.
+  await game.page.evaluate(() => { window.testPad.connected = false; });
+  const down = headOf(goingDown);
+  const lives = textAt(goingDown, 2, 31, 8);
+  await game.screen((s) => headOf(s) && headOf(s).column < down.column - 2 &&
+                           headOf(s).row <= down.row + 2 && textAt(s, 2, 31, 8) === lives,
+                    5 * kSecond, 'the worm going left once the pad is gone');
   await finish(game);
 });
 

@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,8 +49,7 @@ struct InputFiles {
 
 RunResult runOn(glix::Host& host, const Options& options, const InputFiles& files) {
   glix::Console console(host);
-  console.timing().setWaitCountNs(files.replay != nullptr ? files.replay->waitCountNs
-                                                          : options.waitCountUs * glix::kNsPerUs);
+  console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
   std::optional<glix::ReplayInput> replay;
   if (files.replay != nullptr) {
     replay.emplace(*files.replay, host);
@@ -168,20 +165,16 @@ bool terminalCanPlay() {
 
 // Reads and checks the recording to replay, before anything is shown; says what is wrong.
 std::optional<glix::Recording> loadRecording(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "glix: cannot read the recording %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  auto parsed = glix::parseRecording(text.str());
+  auto parsed = glix::readRecordingFile(path);
   std::optional<glix::RecordingError> error;
   if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
     error = *wrong;
   } else {
     error = glix::checkRecording(std::get<glix::Recording>(parsed));
+  }
+  if (error && error->line == 0) {
+    std::fprintf(stderr, "glix: %s\n", error->message.c_str());
+    return std::nullopt;
   }
   if (error) {
     std::fprintf(stderr, "glix: %s: line %d: %s\n", path.c_str(), error->line,

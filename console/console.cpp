@@ -10,6 +10,11 @@ Console::Console(Host& host)
   host_.connect(screen_, keyboard_);
 }
 
+void Console::replayFrom(ReplayInput* input) {
+  replay_ = input;
+  if (input != nullptr) timing_.setWaitCountNs(input->recording().waitCountNs);
+}
+
 KeyString Console::readKey() {
   KeyString key;
   if (replay_ != nullptr) {

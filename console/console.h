@@ -39,9 +39,10 @@ class Console {
   // Every key read's result and every joystick sample go to `writer` from now on; null
   // stops that.
   void recordTo(RecordingWriter* writer) { recorder_ = writer; }
-  // Key reads and joystick samples come from `input` from now on, not from the host; the
-  // host still takes in its own keys. Null gives them back to the host.
-  void replayFrom(ReplayInput* input) { replay_ = input; }
+  // Key reads and joystick samples come from `input` from now on, not from the host, with
+  // the recording's unit of delay, so that they come at its pace; the host still takes in
+  // its own keys. Null gives them back to the host.
+  void replayFrom(ReplayInput* input);
 
   // The oldest waiting keystroke or the empty string; never waits for a key that is not
   // there beyond the short idle pause of a run of empty polls.

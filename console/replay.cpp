@@ -1,5 +1,10 @@
 #include "console/replay.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
 #include "console/number_option.h"
 
 namespace glix {
@@ -194,6 +199,16 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
     return RecordingError{number, problem};
   }
   return recording;
+}
+
+std::variant<Recording, RecordingError> readRecordingFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return RecordingError{0, "cannot read the recording " + path + ": " + std::strerror(errno)};
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return parseRecording(text.str());
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)

@@ -49,6 +49,10 @@ struct RecordingError {
 // Reads a whole recording, or says which line is wrong and why.
 std::variant<Recording, RecordingError> parseRecording(std::string_view text);
 
+// Reads the recording in the file at `path`. A file that cannot be read at all is an error
+// on line 0, whose message names the file and says why.
+std::variant<Recording, RecordingError> readRecordingFile(const std::string& path);
+
 // Thrown out of a read that the recording has no input for any more: it ends here, cut
 // short before the program ended.
 struct ReplayEnded {
@@ -67,6 +71,8 @@ class ReplayInput {
  public:
   // Times count from the host's clock now.
   ReplayInput(const Recording& recording, Host& host);
+
+  const Recording& recording() const { return recording_; }
 
   KeyString nextKey();
   StickReading nextStick();

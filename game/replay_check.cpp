@@ -8,7 +8,6 @@ namespace glix {
 std::optional<RecordingError> checkRecording(const Recording& recording) {
   HeadlessHost host;
   Console console(host);
-  console.timing().setWaitCountNs(recording.waitCountNs);
   ReplayInput input(recording, host);
   console.replayFrom(&input);
   Game game(console);

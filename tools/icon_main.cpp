@@ -1,9 +1,11 @@
 // glix-icon: the game's icon as a PNG file, drawn in the window's font (see icon_picture.h).
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "console/number_option.h"
 #include "game/shown_characters.h"
 #include "platform/picture/game_font.h"
 #include "platform/picture/png_file.h"
@@ -25,19 +27,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string sizeText = argv[1];
-  std::size_t end = 0;
-  int size = 0;
-  try {
-    size = std::stoi(sizeText, &end);
-  } catch (const std::exception&) {
-    end = 0;
-  }
+  const std::optional<std::int64_t> size =
+      glix::parseWholeNumber(sizeText, {1, glix::kLargestIcon});
   try {
     std::string notice;
     const glix::PsfFont font =
         glix::loadGameFont(glix::kDefaultFontPath, glix::gameCharacters(), notice);
     const std::optional<glix::IconPicture> icon =
-        end == sizeText.size() ? glix::iconPicture(font, size) : std::nullopt;
+        size ? glix::iconPicture(font, static_cast<int>(*size)) : std::nullopt;
     if (!icon) {
       std::cerr << "glix-icon: the size must be " << glix::kIconSizes << " in the font "
                 << glix::kDefaultFontPath << ", not '" << sizeText << "'\n";

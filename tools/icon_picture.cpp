@@ -12,8 +12,6 @@ namespace glix {
 
 namespace {
 
-constexpr int kLargestIcon = 1024;
-
 // The cells of each layout, row by row from the top left: H the head, B the body (oldest
 // cell first along the curl, the head last), M a mushroom.
 constexpr std::array<std::string_view, 3> kThreeCells = {"BH.", "B.M", "BBB"};

@@ -17,7 +17,8 @@ struct IconPicture {
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, size x size
 };
 
-// The sizes an icon can be made at, for messages.
+// The sizes an icon can be made at; the text is for messages.
+inline constexpr int kLargestIcon = 1024;
 inline constexpr const char* kIconSizes = "a multiple of 48 or 64 pixels, up to 1024";
 
 // Nothing when the size is not one of kIconSizes, or the font's cells are not square on

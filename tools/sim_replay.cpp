@@ -1,10 +1,5 @@
 #include "tools/sim_replay.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "console/console.h"
 #include "tools/simulator.h"
 
@@ -14,15 +9,9 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
   for (ScriptLine& line : script) {
     auto* replay = std::get_if<ReplayFile>(&line.command);
     if (replay == nullptr) continue;
-    std::ifstream file(replay->path, std::ios::binary);
-    if (!file) {
-      return ScriptError{line.number,
-                         "cannot read the recording " + replay->path + ": " + std::strerror(errno)};
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    auto parsed = parseRecording(text.str());
+    auto parsed = readRecordingFile(replay->path);
     if (const auto* error = std::get_if<RecordingError>(&parsed)) {
+      if (error->line == 0) return ScriptError{line.number, error->message};
       return ScriptError{line.number, "replay " + replay->path + ": line " +
                                           std::to_string(error->line) + ": " + error->message};
     }
@@ -34,7 +23,6 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
 void Simulator::startReplay(const ReplayFile& replay) {
   // The recording keeps its own pace, on the virtual clock from this moment on.
   replayFile_ = &replay;
-  game_->console.timing().setWaitCountNs(replay.recording->waitCountNs);
   replay_ = std::make_unique<ReplayInput>(*replay.recording, *this);
   game_->console.replayFrom(replay_.get());
 }

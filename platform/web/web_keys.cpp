@@ -1,8 +1,12 @@
 #include "platform/web/web_keys.h"
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
+
+#include "console/utf8.h"
 
 namespace glix {
 
@@ -49,10 +53,9 @@ bool isFunctionKey(PcKey key) { return key >= PcKey::f1 && key <= PcKey::f10; }
 
 // A `key` value of one character, as opposed to a name such as "Shift" or "Dead".
 bool isOneCharacter(std::string_view key) {
-  if (key.empty()) return false;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  return key.size() == length;
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+  std::size_t offset = 0;
+  return decodeUtf8(bytes, offset) && offset == key.size();
 }
 
 }  // namespace

@@ -205,10 +205,14 @@ void WindowHost::handle(const SDL_Event& event) {
 
 void WindowHost::savePicture() {
   if (screen_ == nullptr) return;
-  const std::string path = newPicturePath(pictureFolder(), std::time(nullptr));
+  const NewPictureFile file = createPictureFile(pictureFolder(), std::time(nullptr));
+  if (file.fd < 0) {
+    std::fprintf(stderr, "glix: %s\n", file.error.c_str());
+    return;
+  }
   try {
-    writeScreenPng(path, *screen_, font_);
-    std::fprintf(stderr, "glix: saved the screen as %s\n", path.c_str());
+    writeScreenPng(file.fd, file.path, *screen_, font_);
+    std::fprintf(stderr, "glix: saved the screen as %s\n", file.path.c_str());
   } catch (const PictureError& error) {
     // The game goes on without its picture.
     std::fprintf(stderr, "glix: %s\n", error.what());

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <regex>
 #include <thread>
 
 #include "console/console.h"
 #include "console/headless_host.h"
+#include "full_pipe.h"
 #include "platform/sdl/window_host.h"
 #include "png_reader.h"
 #include "sdl_fixture.h"
@@ -355,6 +359,26 @@ TEST_F(WindowHostTest, APictureThatCannotBeSavedIsReportedAndPlayGoesOn) {
   EXPECT_TRUE(
       std::regex_match(said, std::regex(R"(glix: cannot write /proc/glix-[-0-9]+\.png: .+\n)")))
       << said;
+  EXPECT_EQ(read(), std::string("\0M", 2));
+}
+
+// The standard error a pipe that nobody reads, and full: F12 saves the picture all the same,
+// and the key after it is taken at once, the message that could not go being dropped.
+TEST_F(WindowHostTest, AFullStandardErrorNeverStopsPlay) {
+  const TempFile folder{{}, "unused"};
+  const ScopedEnv pictures("XDG_PICTURES_DIR", folder.path().substr(0, folder.path().rfind('/')));
+  testing::FullPipe full;
+  const int savedError = dup(STDERR_FILENO);
+  ASSERT_GE(dup2(full.writeEnd(), STDERR_FILENO), 0);
+  pushKey(SDLK_F12);
+  pushKey(SDLK_RIGHT);
+  auto polled = std::async(std::launch::async, [this] { host->pollInput(); });
+  const bool done = polled.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  if (!done) full.drain();  // lets a blocked write go on, so that the test can end
+  polled.wait();
+  dup2(savedError, STDERR_FILENO);
+  close(savedError);
+  ASSERT_TRUE(done) << "F12 waited for room in the standard error";
   EXPECT_EQ(read(), std::string("\0M", 2));
 }
 

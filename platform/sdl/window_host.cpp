@@ -1,5 +1,6 @@
 #include "platform/sdl/window_host.h"
 
+#include "platform/common/message_without_waiting.h"
 #include "platform/common/timespec_of.h"
 #include "platform/real_clock.h"
 
@@ -207,15 +208,15 @@ void WindowHost::savePicture() {
   if (screen_ == nullptr) return;
   const NewPictureFile file = createPictureFile(pictureFolder(), std::time(nullptr));
   if (file.fd < 0) {
-    std::fprintf(stderr, "glix: %s\n", file.error.c_str());
+    sayWithoutWaiting("glix: " + file.error + "\n");
     return;
   }
   try {
     writeScreenPng(file.fd, file.path, *screen_, font_);
-    std::fprintf(stderr, "glix: saved the screen as %s\n", file.path.c_str());
+    sayWithoutWaiting("glix: saved the screen as " + file.path + "\n");
   } catch (const PictureError& error) {
     // The game goes on without its picture.
-    std::fprintf(stderr, "glix: %s\n", error.what());
+    sayWithoutWaiting(std::string("glix: ") + error.what() + "\n");
   }
 }
 
@@ -263,7 +264,7 @@ void WindowHost::presentNow() {
     scaler_->reset();
     needPresent_ = true;
     if (!drawFailureReported_) {
-      std::fprintf(stderr, "glix: cannot draw the window: %s\n", problem.c_str());
+      sayWithoutWaiting("glix: cannot draw the window: " + problem + "\n");
     }
     drawFailureReported_ = true;
   }

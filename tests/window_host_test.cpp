@@ -138,6 +138,41 @@ TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
   }
 }
 
+// A frame goes to the display only when the picture changed, and then only the cells that
+// changed: at scale 2, one cell poked is one 32x32 area sent, and what the window shows is
+// pixel for pixel the frame that drawing it whole would show. Waits with nothing new send
+// nothing.
+TEST_F(WindowHostTest, FramesOnlyWhenThePictureChangesAndOnlyItsChangedArea) {
+  for (int column = 0; column < 40; ++column)
+    put(column, 3, static_cast<std::uint8_t>('A' + column % 26), 14);
+  frameAt(1280, 800);
+  if (HasFailure()) return;
+  host->pollInput();  // the window's own news of its new size
+  host->presentNow();
+  const std::uint64_t shown = host->presenter().framesShown();
+  host->waitUntil(host->now() + 50 * kNsPerMs, false);
+  host->presentNow();
+  EXPECT_EQ(host->presenter().framesShown(), shown) << "a frame with nothing new in it";
+
+  put(5, 3, 2, 10);  // the same text: no pixel changes
+  put(6, 3, static_cast<std::uint8_t>('A' + 6), 14);
+  put(7, 4, 219, 0x1C);
+  host->waitUntil(host->now() + 50 * kNsPerMs, false);
+  EXPECT_EQ(host->presenter().framesShown(), shown + 1);
+  EXPECT_EQ(host->presenter().lastShownArea(), (PictureRect{5 * 32, 3 * 32, 3 * 32, 2 * 32}));
+  const Picture part = frameAt(1280, 800);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(host->window());
+  push(exposed);
+  host->pollInput();
+  const Picture whole = frameAt(1280, 800);
+  EXPECT_EQ(host->presenter().lastShownArea(), (PictureRect{0, 0, 1280, 800}));
+  EXPECT_EQ(host->presenter().framesShown(), shown + 2);
+  EXPECT_TRUE(part.pixels == whole.pixels) << "the part drawn differs from the whole frame";
+}
+
 TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
   // Two rows of text in light red on black, as the window's own renderer draws them.
   for (int column = 0; column < 40; ++column) {

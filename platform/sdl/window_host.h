@@ -15,7 +15,7 @@
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/real_clock.h"
-#include "platform/sdl/sharp_scaler.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -73,17 +73,12 @@ class WindowHost final : public ConnectedHost {
   void useClock(PausableClock& clock) { clock_ = &clock; }
   bool paused() const { return clock_->paused(); }
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+  const FramePresenter& presenter() const { return *presenter_; }
 
  private:
-  // Frames are shown at most this often; faster changes are gathered into one frame.
-  static constexpr TimeNs kFrameIntervalNs = 8 * kNsPerMs;
-
   void handle(const SDL_Event& event);
   void pumpEvents();
   void presentIfDue();
-  // The frame in the renderer, not yet shown; the failed SDL call and its error, if any.
-  void makePictureTexture();
-  std::string drawFrame();
   bool hidden() const;
   void sleepFor(TimeNs duration);
   void updatePause();
@@ -99,8 +94,9 @@ class WindowHost final : public ConnectedHost {
   WindowKeys keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::unique_ptr<SharpScaler> scaler_;
+  std::unique_ptr<FramePresenter> presenter_;
+  // Frames are shown at most once a display frame; faster changes are gathered into one.
+  TimeNs frameIntervalNs_ = 0;
   std::unique_ptr<X11WindowWatch> watch_;
   bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;

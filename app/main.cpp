@@ -226,6 +226,9 @@ int play(const Options& options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+      // A window asked for and not to be had ends the program; the terminal is for the
+      // default mode.
+      if (options.display == Display::window) return 1;
       if (!onTerminal() || !terminalCanPlay()) return 1;
       result = playInTerminal(options, files, sdl, gameClock);
     }

@@ -5,6 +5,7 @@
 #include "platform/real_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
 #include "platform/picture/window_layout.h"
+#include "platform/sdl/display_probe.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -26,6 +28,8 @@ constexpr const char* kWindowTitle = "GLIX";
 constexpr const char* kPausedWindowTitle = "GLIX - paused";
 constexpr int kPausedLookAgainMs = 1000;
 constexpr int kMaxStartingScale = 8;
+// A display that has not answered by then is taken as none.
+constexpr std::chrono::milliseconds kDisplayAnswerLimit{2000};
 
 void setVideoHints() {
   // The program handles its own signals; a minimised window must not cost the game its pace,
@@ -111,6 +115,7 @@ bool windowAvailable() {
       std::getenv("SDL_VIDEODRIVER") == nullptr) {
     return false;
   }
+  if (!whyNoDisplayAnswers(kDisplayAnswerLimit).empty()) return false;
   setVideoHints();
   if (!startVideo()) return false;
   const bool displays = videoReachesAPlayer() && SDL_GetNumVideoDisplays() > 0;
@@ -123,13 +128,22 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       stick_(stick),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      picture_(font_),
-      watch_(std::make_unique<X11WindowWatch>()) {
+      picture_(font_) {
+  // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
+  // Xlib's global lock, which the watch's handler calls would wait for.
+  if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {
+    throw WindowError("cannot open a window: " + why);
+  }
+  watch_ = std::make_unique<X11WindowWatch>();
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError("cannot open a window: no display answers");
+    // SDL says no more than that it fell back to a driver that shows nothing; a program out
+    // of file descriptors is told so.
+    const std::string shortage = descriptorShortage();
+    throw WindowError("cannot open a window: " +
+                      (shortage.empty() ? std::string("no display answers") : shortage));
   }
   const int boxWidth = picture_.pictureWidth();
   const int boxHeight = shownHeight(boxWidth, picture_.pictureHeight(), crtAspect_);

@@ -141,6 +141,12 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
     host.useClock(clock);
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals();
+    // Killed with the display, the game still leaves a whole recording.
+    host.onDisplayLost([&] {
+      if (files.recorder == nullptr) return;
+      files.recorder->finish(glix::RecordingEnd::failure, host.now());
+      reportRecording(options, files.recorder);
+    });
     try {
       return runOn(host, options, files);
     } catch (const glix::WindowClosed&) {

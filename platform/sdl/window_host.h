@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -66,6 +67,9 @@ class WindowHost final : public ConnectedHost {
   // Draws the screen now, whatever the pacing of frames.
   void presentNow();
   SDL_Window* window() const { return window_; }
+  // Should the display go away mid-play, `last` is called (on the game thread) before the
+  // program ends with status 1 and a message: the moment to finish what must be finished.
+  void onDisplayLost(std::function<void()> last) { watch_->onConnectionLost(std::move(last)); }
 
   // The game's clock, paused and resumed here: by the Pause key (the window's own key; the
   // game never sees it) and while the window is minimised or hidden. The audio reads the

@@ -81,6 +81,13 @@ glix=$root/usr/games/glix
 grep -q '^usage: glix \[OPTION\]\.\.\.' "$WORK/help" || fail "the packaged glix --help has no usage line"
 zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q "^\.TH GLIX 6 .*\"glix $version\"" ||
   fail "the packaged manual page is not the one of glix $version"
+# The manual's sections that point beyond the game itself, and the short options.
+for section in FILES "SEE ALSO" BUGS; do
+  zcat "$root/usr/share/man/man6/glix.6.gz" | grep -qx "\.SH $section" ||
+    fail "the manual page has no $section section"
+done
+zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q '^\.BR \\-h ", " \\-\\-help$' ||
+  fail "the manual page does not name -h"
 zcat "$root/usr/share/doc/glix/changelog.gz" | head -n 1 | grep -q "^glix ($version) " ||
   fail "the packaged changelog does not begin with $version"
 # The font where the program looks for it from its own folder, the same as console-data's,

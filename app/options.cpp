@@ -122,11 +122,10 @@ constexpr std::array kOptions = {
 };
 
 const OptionSpec* findOption(std::string_view name) {
-  const auto found = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [name](const OptionSpec& option) {
-                                    return option.name == name || (!option.shortName.empty() &&
-                                                                   option.shortName == name);
-                                  });
+  const auto found =
+      std::find_if(kOptions.begin(), kOptions.end(), [name](const OptionSpec& option) {
+        return option.name == name || (!option.shortName.empty() && option.shortName == name);
+      });
   return found == kOptions.end() ? nullptr : &*found;
 }
 

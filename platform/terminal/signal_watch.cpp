@@ -186,13 +186,19 @@ int SignalWatch::takeEnd() {
 }
 
 bool SignalWatch::stopProcess(int signal) {
+  sigset_t resume;
+  sigemptyset(&resume);
+  sigaddset(&resume, SIGCONT);
   sigset_t pending;
-  // The signals are blocked since the stop was taken: a continue since then waits here.
-  if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1) return true;
-  sigset_t stop;
-  sigemptyset(&stop);
+  // The signals are blocked since the stop was taken: a continue since then waits here. It is
+  // taken in at once, so that a stop asked for after it is not skipped for it too.
+  if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1) {
+    (void)pthread_sigmask(SIG_UNBLOCK, &resume, nullptr);
+    (void)pthread_sigmask(SIG_BLOCK, &resume, nullptr);
+    return true;
+  }
+  sigset_t stop = resume;
   sigaddset(&stop, signal);
-  sigaddset(&stop, SIGCONT);
   const std::sig_atomic_t before = continues;
   // Unblocked with its default action, the raised signal is taken before raise returns: the
   // process stops there, and the continue's handler runs as soon as it goes on. Should a

@@ -97,7 +97,8 @@ bool FramePresenter::drawPart(PictureRect changed, const ScalePlan& plan, std::s
   const bool wholeScale = !plan.blend && scaleX > 0 && scaleY > 0 &&
                           plan.place.width == scaleX * picture_.pictureWidth() &&
                           plan.place.height == scaleY * picture_.pictureHeight();
-  if (!wholeScale) return false;
+  // A renderer that does not keep its output between frames must draw it all again.
+  if (!wholeScale || !keepsItsSurface_) return false;
   const SDL_Rect source{changed.x, changed.y, changed.width, changed.height};
   const SDL_Rect target{plan.place.x + changed.x * scaleX, plan.place.y + changed.y * scaleY,
                         changed.width * scaleX, changed.height * scaleY};
@@ -105,24 +106,17 @@ bool FramePresenter::drawPart(PictureRect changed, const ScalePlan& plan, std::s
     problem = failed("SDL_RenderCopy");
     return true;
   }
-  if (!keepsItsSurface_) {
-    // The rest of the window must be drawn again too; the texture is already up to date.
-    problem = scaler_->draw(texture_, picture_.pictureWidth(), picture_.pictureHeight(), plan);
-    if (problem.empty()) SDL_RenderPresent(renderer_);
-    lastShown_ = PictureRect{0, 0, shownWidth_, shownHeight_};
-  } else {
-    // Drawn into the window's surface; only that part of it goes to the display.
-    if (SDL_RenderFlush(renderer_) != 0) {
-      problem = failed("SDL_RenderFlush");
-      return true;
-    }
-    if (SDL_UpdateWindowSurfaceRects(window_, &target, 1) != 0) {
-      problem = failed("SDL_UpdateWindowSurfaceRects");
-      return true;
-    }
-    lastShown_ = PictureRect{target.x, target.y, target.w, target.h};
+  // Drawn into the window's surface; only that part of it goes to the display.
+  if (SDL_RenderFlush(renderer_) != 0) {
+    problem = failed("SDL_RenderFlush");
+    return true;
   }
-  if (problem.empty()) ++framesShown_;
+  if (SDL_UpdateWindowSurfaceRects(window_, &target, 1) != 0) {
+    problem = failed("SDL_UpdateWindowSurfaceRects");
+    return true;
+  }
+  lastShown_ = PictureRect{target.x, target.y, target.w, target.h};
+  ++framesShown_;
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "game/flow.h"
 #include "game/replay_check.h"
 #include "game/shown_characters.h"
+#include "platform/picture/game_font.h"
 #include "platform/real_clock.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
@@ -28,6 +29,8 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/video/video_error.h"
+#include "platform/video/video_host.h"
 
 namespace {
 
@@ -37,7 +40,8 @@ using glix::app::Options;
 // How a program run ended, for the exit status and the messages printed afterwards.
 struct RunResult {
   int status = 0;
-  std::string message;  // printed once the screen has been given back
+  std::string message;         // printed once the screen has been given back
+  bool replayRefused = false;  // the game read what the recording does not hold
 };
 
 // Where the game's inputs go and come from besides the host: a recording being written, a
@@ -71,8 +75,10 @@ RunResult runOn(glix::Host& host, const Options& options, const InputFiles& file
   } catch (const glix::ReplayEnded& ended) {
     return RunResult{0, "glix: " + ended.why};
   } catch (const glix::ReplayMismatch& mismatch) {
-    return RunResult{1, "glix: " + options.replayPath + ": line " +
-                            std::to_string(mismatch.error.line) + ": " + mismatch.error.message};
+    return RunResult{1,
+                     "glix: " + options.replayPath + ": line " +
+                         std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
+                     true};
   } catch (const glix::EndedBySignal& ended) {
     finish(glix::RecordingEnd::signal, ended.signal);
     throw;
@@ -184,7 +190,46 @@ std::optional<glix::Recording> loadRecording(const std::string& path) {
   return std::get<glix::Recording>(std::move(parsed));
 }
 
+// How long the recorded game went on: to its end line, or to its last key read.
+glix::TimeNs recordingLengthNs(const glix::Recording& recording) {
+  if (recording.end) return recording.end->atNs;
+  return recording.keys.empty() ? 0 : recording.keys.back().lastReadNs;
+}
+
+// Writes the replay as a video instead of showing it, with a progress bar on standard error.
+int writeVideo(const Options& options) {
+  std::optional<glix::Recording> recording = loadRecording(options.replayPath);
+  if (!recording) return 1;
+  // A video is the window's picture: the window's font, its scale, its volume.
+  constexpr int kDefaultVideoScale = 2;
+  const glix::VideoWriter::Settings settings{
+      options.videoPath, *glix::videoFormatOf(options.videoPath),
+      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
+  RunResult result;
+  glix::ProgressBar progress(recordingLengthNs(*recording), stderr, isatty(STDERR_FILENO) != 0);
+  try {
+    std::string notice;
+    const glix::PsfFont font =
+        glix::loadGameFont(options.fontPath.empty() ? glix::kDefaultFontPath : options.fontPath,
+                           glix::gameCharacters(), notice);
+    if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
+    glix::VideoHost host(settings, font, &progress);
+    result = runOn(host, options, InputFiles{nullptr, &*recording});
+    if (!result.replayRefused) host.finish();
+  } catch (const glix::FontError& error) {
+    std::fprintf(stderr, "glix: %s\n", error.what());
+    return 1;
+  } catch (const glix::VideoError& error) {
+    progress.abandon();
+    std::fprintf(stderr, "glix: %s\n", error.what());
+    return 1;
+  }
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.status;
+}
+
 int play(const Options& options) {
+  if (!options.videoPath.empty()) return writeVideo(options);
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
   if (!wantWindow && !onTerminal()) {

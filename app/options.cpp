@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/number_option.h"
+#include "platform/video/video_format.h"
 
 namespace glix::app {
 
@@ -92,6 +93,15 @@ std::string setReplay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string setVideo(Options& options, std::string_view value) {
+  if (!videoFormatOf(value)) {
+    return "needs a file name ending in " + std::string(kVideoExtensions) + ", not '" +
+           std::string(value) + "'";
+  }
+  options.videoPath = value;
+  return {};
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"--help", "", "show this help and exit", setHelp},
     OptionSpec{"--version", "", "show the version and exit", setVersion},
@@ -119,6 +129,10 @@ constexpr std::array kOptions = {
     OptionSpec{"--replay", "FILE",
                "play the recording in FILE again, at its pace; the game then takes no keys",
                setReplay},
+    OptionSpec{"--video", "FILE",
+               "with --replay: write the replay to FILE as a video (.mp4, .webm or .gif) instead "
+               "of showing it, at --scale N (default 2), as fast as it can be encoded",
+               setVideo},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -221,6 +235,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
       parsed.error = "option " + quoted(name) + ": " + problem;
       return parsed;
     }
+  }
+  if (!parsed.options.videoPath.empty() && parsed.options.replayPath.empty()) {
+    parsed.error = "option '--video' needs --replay FILE: it writes a recorded game";
   }
   return parsed;
 }

@@ -32,6 +32,7 @@ struct Options {
   bool waitCountGiven = false;
   std::string recordPath;  // empty: no recording
   std::string replayPath;  // empty: the player plays
+  std::string videoPath;   // empty: the replay is shown, not written as a video
 };
 
 // One option of the command line. Adding an option is adding a row to the table.

@@ -198,11 +198,17 @@ struct VideoEncoder::Codecs {
     if (format != VideoFormat::gif) {
       enlarged.resize(static_cast<std::size_t>(video->width) *
                       static_cast<std::size_t>(video->height));
-      converter = sws_getContext(video->width, video->height, AV_PIX_FMT_BGRA, video->width,
-                                 video->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
-                                 nullptr, nullptr, nullptr);
+      converter =
+          sws_getContext(video->width, video->height, AV_PIX_FMT_BGRA, video->width, video->height,
+                         AV_PIX_FMT_YUV420P, chromaFilter(), nullptr, nullptr, nullptr);
       if (converter == nullptr) fail("no colour conversion", AVERROR(EINVAL));
     }
+  }
+
+  // At an even scale each pixel of the picture is a square of whole chroma samples, and
+  // taking one of its pixels gives its colour exactly; otherwise the colours are averaged.
+  int chromaFilter() const {
+    return (scale % 2 == 0 ? SWS_POINT : SWS_BILINEAR) | SWS_ACCURATE_RND;
   }
 
   static AVSampleFormat sampleFormatFor(const AVCodec* codec) {

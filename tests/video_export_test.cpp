@@ -126,6 +126,18 @@ class VideoExportTest : public ::testing::Test {
     return frames;
   }
 
+  // The decoded frames from `first` to `last` of the frame grid, at the size of `png`.
+  std::vector<std::string> smallFrames(const std::string& video, int first, int last) {
+    const std::string raw = run("ffmpeg -v error -i " + video +
+                                " -sws_flags neighbor -vf 'fps=60,select=between(n\\," +
+                                std::to_string(first) + "\\," + std::to_string(last) +
+                                "),scale=640:400' -vsync 0 -f rawvideo -pix_fmt rgb24 -");
+    std::vector<std::string> frames;
+    const std::size_t size = std::size_t{640} * 400 * 3;
+    for (std::size_t at = 0; at + size <= raw.size(); at += size) frames.push_back(raw.substr(at, size));
+    return frames;
+  }
+
   // The decoded sound, mono at 48 kHz.
   glix::testing::Samples soundOf(const std::string& video) {
     const std::string raw = run("ffmpeg -v error -i " + video + " -f f32le -ac 1 -ar 48000 -");
@@ -139,13 +151,17 @@ class VideoExportTest : public ::testing::Test {
 
 // The peak signal-to-noise ratio of a decoded frame against the picture `png` made, each of
 // its pixels enlarged to kScale by kScale.
-double psnrAgainst(const std::string& frame, const glix::testing::ReadPicture& picture) {
+double psnrAgainst(const std::string& frame, const glix::testing::ReadPicture& picture,
+                   int scale = kScale) {
+  const int width = picture.width * scale;
+  const int height = picture.height * scale;
   double squares = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t expected = picture.at(x / kScale, y / kScale);
-      const std::size_t at =
-          (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t expected = picture.at(x / scale, y / scale);
+      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(x)) *
+                             3;
       for (int channel = 0; channel < 3; ++channel) {
         const int want = static_cast<int>((expected >> (16 - 8 * channel)) & 0xFF);
         const int got = static_cast<unsigned char>(frame[at + static_cast<std::size_t>(channel)]);
@@ -154,7 +170,7 @@ double psnrAgainst(const std::string& frame, const glix::testing::ReadPicture& p
     }
   }
   if (squares == 0) return INFINITY;
-  const double mean = squares / (static_cast<double>(kWidth) * kHeight * 3);
+  const double mean = squares / (static_cast<double>(width) * height * 3);
   return 10 * std::log10(255.0 * 255.0 / mean);
 }
 
@@ -190,6 +206,53 @@ TEST_F(VideoExportTest, EachFormatHoldsItsStreamsTheWholeGameAndThePicturesOfPng
       const auto picture = readPng(path(std::to_string(kMomentsMs[i]) + ".png"));
       ASSERT_EQ(picture.error, "");
       EXPECT_GE(psnrAgainst(frames[i], picture), format.leastPsnr);
+    }
+  }
+}
+
+TEST_F(VideoExportTest, TheGetReadySweepSoundsAtItsPitchesInStepWithThePicture) {
+  // The sweep: 440 to 880 Hz in steps of 10, a clock tick each, each at the pitch of its
+  // timer divisor.
+  constexpr int kSweepTones = 45;
+  const double toneSamples =
+      static_cast<double>(fastTicksToNs(kFastTicksPerClockTick)) * kSampleRate / 1e9;
+  for (const char* extension : {"mp4", "webm"}) {
+    SCOPED_TRACE(extension);
+    const std::string video = path(std::string("game.") + extension);
+    ASSERT_EQ(makeVideo(video), 0);
+    // The first frame that shows GET READY, against the picture png took during it; the
+    // keyboard's choice, which shows it, comes at 3.107 s.
+    const auto ready = readPng(path("3300.png"));
+    ASSERT_EQ(ready.error, "");
+    constexpr int kFirstFrame = 150;
+    const std::vector<std::string> frames = smallFrames(video, kFirstFrame, kFirstFrame + 60);
+    ASSERT_EQ(frames.size(), 61u);
+    int shown = -1;
+    for (std::size_t i = 0; i < frames.size() && shown < 0; ++i) {
+      if (psnrAgainst(frames[i], ready, 1) >= 30) shown = kFirstFrame + static_cast<int>(i);
+    }
+    ASSERT_GT(shown, kFirstFrame);
+    // The title's tones have ended by then: the sweep is the first sound from two frames
+    // before the picture on, and starts within a frame of it.
+    const glix::testing::Samples sound = soundOf(video);
+    const auto searchFrom = static_cast<std::size_t>((shown - 2) * kSampleRate / 60);
+    ASSERT_LT(searchFrom, sound.size());
+    const auto loud = glix::testing::loudSpan(
+        glix::testing::Samples(sound.begin() + static_cast<std::ptrdiff_t>(searchFrom), sound.end()),
+        0.02f);
+    ASSERT_TRUE(loud);
+    const double onset = static_cast<double>(searchFrom + loud->begin);
+    EXPECT_NEAR(onset / kSampleRate, shown / 60.0, 1.0 / 60);
+    const auto crossings = glix::testing::risingCrossings(
+        sound, {static_cast<std::size_t>(onset), sound.size()});
+    for (int k = 0; k < kSweepTones; ++k) {
+      SCOPED_TRACE(440 + 10 * k);
+      const std::int64_t divisor = kTimerHz / (440 + 10 * k);
+      const double expected = static_cast<double>(kTimerHz) / static_cast<double>(divisor);
+      const double start = onset + k * toneSamples;
+      const double measured = glix::testing::frequencyBetween(
+          crossings, start + 0.2 * toneSamples, start + 0.8 * toneSamples, kSampleRate);
+      EXPECT_NEAR(measured, expected, expected * 0.001);
     }
   }
 }

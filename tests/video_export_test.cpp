@@ -128,13 +128,14 @@ class VideoExportTest : public ::testing::Test {
 
   // The decoded frames from `first` to `last` of the frame grid, at the size of `png`.
   std::vector<std::string> smallFrames(const std::string& video, int first, int last) {
-    const std::string raw = run("ffmpeg -v error -i " + video +
-                                " -sws_flags neighbor -vf 'fps=60,select=between(n\\," +
-                                std::to_string(first) + "\\," + std::to_string(last) +
-                                "),scale=640:400' -vsync 0 -f rawvideo -pix_fmt rgb24 -");
+    const std::string raw =
+        run("ffmpeg -v error -i " + video + " -sws_flags neighbor -vf 'fps=60,select=between(n\\," +
+            std::to_string(first) + "\\," + std::to_string(last) +
+            "),scale=640:400' -vsync 0 -f rawvideo -pix_fmt rgb24 -");
     std::vector<std::string> frames;
     const std::size_t size = std::size_t{640} * 400 * 3;
-    for (std::size_t at = 0; at + size <= raw.size(); at += size) frames.push_back(raw.substr(at, size));
+    for (std::size_t at = 0; at + size <= raw.size(); at += size)
+      frames.push_back(raw.substr(at, size));
     return frames;
   }
 
@@ -238,13 +239,14 @@ TEST_F(VideoExportTest, TheGetReadySweepSoundsAtItsPitchesInStepWithThePicture) 
     const auto searchFrom = static_cast<std::size_t>((shown - 2) * kSampleRate / 60);
     ASSERT_LT(searchFrom, sound.size());
     const auto loud = glix::testing::loudSpan(
-        glix::testing::Samples(sound.begin() + static_cast<std::ptrdiff_t>(searchFrom), sound.end()),
+        glix::testing::Samples(sound.begin() + static_cast<std::ptrdiff_t>(searchFrom),
+                               sound.end()),
         0.02f);
     ASSERT_TRUE(loud);
     const double onset = static_cast<double>(searchFrom + loud->begin);
     EXPECT_NEAR(onset / kSampleRate, shown / 60.0, 1.0 / 60);
-    const auto crossings = glix::testing::risingCrossings(
-        sound, {static_cast<std::size_t>(onset), sound.size()});
+    const auto crossings =
+        glix::testing::risingCrossings(sound, {static_cast<std::size_t>(onset), sound.size()});
     for (int k = 0; k < kSweepTones; ++k) {
       SCOPED_TRACE(440 + 10 * k);
       const std::int64_t divisor = kTimerHz / (440 + 10 * k);

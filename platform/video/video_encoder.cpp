@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "console/palette.h"
@@ -87,8 +89,12 @@ struct VideoEncoder::Codecs {
   AVPacket* packet = nullptr;
   SwsContext* converter = nullptr;
   SwrContext* resampler = nullptr;
-  std::vector<std::uint32_t> enlarged;  // the picture at the video's size, for conversion
-  std::vector<float> waiting;           // samples not yet a whole audio frame
+  // The picture in Y, U and V at its own size, one byte each a pixel: converted before it
+  // is enlarged, which costs a fraction of converting the enlarged picture.
+  std::array<std::vector<std::uint8_t>, 3> planes;
+  std::vector<int> chromaLeft;  // for each colour sample, the picture's columns it covers
+  std::vector<int> chromaRight;
+  std::vector<float> waiting;  // samples not yet a whole audio frame
   std::int64_t frames = 0;
   std::int64_t lastSent = -1;
   std::int64_t samples = 0;
@@ -171,7 +177,7 @@ struct VideoEncoder::Codecs {
       video->color_trc = AVCOL_TRC_IEC61966_2_1;
     }
     if (format == VideoFormat::mp4) {
-      av_dict_set(&options, "preset", "superfast", 0);
+      av_dict_set(&options, "preset", "ultrafast", 0);
       av_dict_set(&options, "crf", "18", 0);
     } else if (format == VideoFormat::webm) {
       video->bit_rate = 0;
@@ -196,19 +202,14 @@ struct VideoEncoder::Codecs {
     picture->height = video->height;
     check(av_frame_get_buffer(picture, 0), "picture buffer");
     if (format != VideoFormat::gif) {
-      enlarged.resize(static_cast<std::size_t>(video->width) *
-                      static_cast<std::size_t>(video->height));
-      converter =
-          sws_getContext(video->width, video->height, AV_PIX_FMT_BGRA, video->width, video->height,
-                         AV_PIX_FMT_YUV420P, chromaFilter(), nullptr, nullptr, nullptr);
+      for (auto& plane : planes) {
+        plane.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+      }
+      // Converted with BT.601's matrix in studio range, as the stream says.
+      converter = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV444P,
+                                 SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
       if (converter == nullptr) fail("no colour conversion", AVERROR(EINVAL));
     }
-  }
-
-  // At an even scale each pixel of the picture is a square of whole chroma samples, and
-  // taking one of its pixels gives its colour exactly; otherwise the colours are averaged.
-  int chromaFilter() const {
-    return (scale % 2 == 0 ? SWS_POINT : SWS_BILINEAR) | SWS_ACCURATE_RND;
   }
 
   static AVSampleFormat sampleFormatFor(const AVCodec* codec) {
@@ -230,8 +231,13 @@ struct VideoEncoder::Codecs {
     if ((muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
       audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    check(avcodec_open2(audio, codec, nullptr),
-          std::string("cannot start the ") + codec->name + " encoder");
+    AVDictionary* options = nullptr;
+    // The square waves need no search for the best quantisers: the fast coder sounds the
+    // same and takes a fraction of the time.
+    if (id == AV_CODEC_ID_AAC) av_dict_set(&options, "aac_coder", "fast", 0);
+    const int opened = avcodec_open2(audio, codec, &options);
+    av_dict_free(&options);
+    check(opened, std::string("cannot start the ") + codec->name + " encoder");
     audioStream = avformat_new_stream(muxer, nullptr);
     audioStream->time_base = audio->time_base;
     check(avcodec_parameters_from_context(audioStream->codecpar, audio), "audio stream");
@@ -266,8 +272,8 @@ struct VideoEncoder::Codecs {
       colours[i] = i < kPalette.size() ? toArgb(kPalette[i]) : 0xFF000000u;
   }
 
-  void enlargeIndices(std::span<const std::uint32_t> pixels) {
-    for (int y = 0; y < picture->height; ++y) {
+  void enlargeIndices(std::span<const std::uint32_t> pixels, int firstRow, int endRow) {
+    for (int y = firstRow * scale; y < endRow * scale; ++y) {
       std::uint8_t* row = picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
       const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(y / scale * width);
       for (int x = 0; x < picture->width; ++x)
@@ -276,32 +282,71 @@ struct VideoEncoder::Codecs {
     fillPalette();
   }
 
-  void enlargeColours(std::span<const std::uint32_t> pixels) {
-    const int wide = video->width;
-    for (int y = 0; y < height; ++y) {
-      std::uint32_t* row = enlarged.data() + static_cast<std::size_t>(y * scale * wide);
-      const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(y * width);
-      for (int x = 0; x < wide; ++x) row[x] = source[x / scale];
-      for (int copy = 1; copy < scale; ++copy) {
-        std::copy(row, row + wide, row + static_cast<std::ptrdiff_t>(copy) * wide);
+  // Where each column of the enlarged picture comes from, worked out once.
+  void mapColumns() {
+    for (int x = 0; x < picture->width / 2; ++x) {
+      chromaLeft.push_back(2 * x / scale);
+      chromaRight.push_back((2 * x + 1) / scale);
+    }
+  }
+
+  // Converts the picture and enlarges its rows from `firstRow` to before `endRow`.
+  void enlargeColours(std::span<const std::uint32_t> pixels, int firstRow, int endRow) {
+    if (chromaLeft.empty()) mapColumns();
+    // Only the rows that changed: each is converted on its own, without its neighbours.
+    const auto first = static_cast<std::size_t>(firstRow * width);
+    const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(pixels.data() + first)};
+    const int sourceStride[1] = {width * 4};
+    std::uint8_t* target[3] = {planes[0].data() + first, planes[1].data() + first,
+                               planes[2].data() + first};
+    const int targetStride[3] = {width, width, width};
+    sws_scale(converter, source, sourceStride, 0, endRow - firstRow, target, targetStride);
+    // Brightness: each pixel a square of scale by scale.
+    const std::ptrdiff_t stride = picture->linesize[0];
+    for (int y = firstRow * scale; y < endRow * scale; ++y) {
+      std::uint8_t* row = picture->data[0] + y * stride;
+      if (y % scale != 0) {
+        std::copy(row - stride, row - stride + picture->width, row);
+        continue;
+      }
+      const std::uint8_t* from = planes[0].data() + static_cast<std::size_t>(y / scale * width);
+      for (int x = 0; x < width; ++x) {
+        for (int copy = 0; copy < scale; ++copy) *row++ = from[x];
       }
     }
-    const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(enlarged.data())};
-    const int strides[1] = {wide * 4};
-    sws_scale(converter, planes, strides, 0, video->height, picture->data, picture->linesize);
+    // Colour, at half the size each way: the mean of the four pixels each sample covers, which
+    // at an even scale are one pixel of the picture, so its colour comes out exactly.
+    const int chromaEnd = std::min(picture->height / 2, (endRow * scale + 1) / 2);
+    for (int plane = 1; plane <= 2; ++plane) {
+      const std::uint8_t* from = planes[static_cast<std::size_t>(plane)].data();
+      for (int y = firstRow * scale / 2; y < chromaEnd; ++y) {
+        std::uint8_t* row = picture->data[plane] + y * picture->linesize[plane];
+        const std::uint8_t* upper = from + static_cast<std::size_t>(2 * y / scale * width);
+        const std::uint8_t* lower = from + static_cast<std::size_t>((2 * y + 1) / scale * width);
+        for (std::size_t x = 0; x < chromaLeft.size(); ++x) {
+          const int left = chromaLeft[x];
+          const int right = chromaRight[x];
+          row[x] = static_cast<std::uint8_t>(
+              (upper[left] + upper[right] + lower[left] + lower[right] + 2) / 4);
+        }
+      }
+    }
   }
 
   // A frame is encoded only when the picture changed: the one before holds until then, as
   // the container's times say, which a player shows exactly as that frame repeated at the
   // frame rate. Encoding the same picture again and again would take most of the time.
-  void addPicture(std::span<const std::uint32_t> pixels, bool changed) {
-    if (changed || frames == 0) {
-      // The encoder may still hold the last frame's buffer: write into a buffer of its own.
+  void addPicture(std::span<const std::uint32_t> pixels, PictureRect changed) {
+    if (frames == 0) changed = PictureRect{0, 0, width, height};
+    if (changed.width > 0 && changed.height > 0) {
+      // The encoder may still hold the last frame's buffer: then this copies it, so that
+      // the rows that did not change are there in the new one too.
       check(av_frame_make_writable(picture), "picture buffer");
+      const int endRow = changed.y + changed.height;
       if (format == VideoFormat::gif) {
-        enlargeIndices(pixels);
+        enlargeIndices(pixels, changed.y, endRow);
       } else {
-        enlargeColours(pixels);
+        enlargeColours(pixels, changed.y, endRow);
       }
       sendPicture(frames);
     }
@@ -375,7 +420,7 @@ VideoEncoder::VideoEncoder(int fd, const std::string& path, VideoFormat format, 
 
 VideoEncoder::~VideoEncoder() = default;
 
-void VideoEncoder::addPicture(std::span<const std::uint32_t> pixels, bool changed) {
+void VideoEncoder::addPicture(std::span<const std::uint32_t> pixels, PictureRect changed) {
   codecs_->addPicture(pixels, changed);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture/window_layout.h"
 #include "platform/video/video_format.h"
 
 namespace glix {
@@ -27,9 +28,9 @@ class VideoEncoder {
   VideoEncoder& operator=(const VideoEncoder&) = delete;
 
   // The next frame. For .gif the pixels are indices into the 16 text colours, else
-  // 0xAARRGGBB. When `changed` is false the pixels are those of the frame before, which is
-  // then sent again without being converted afresh.
-  void addPicture(std::span<const std::uint32_t> pixels, bool changed);
+  // 0xAARRGGBB. Only the part in `changed` differs from the frame before (all of it for the
+  // first frame); an empty area says the frame is the one before again.
+  void addPicture(std::span<const std::uint32_t> pixels, PictureRect changed);
   // The next samples of the sound; ignored for a format without sound.
   void addSamples(std::span<const float> samples);
   // Sends what is left, drains the encoders and writes the file's end.

@@ -70,8 +70,8 @@ void VideoWriter::advanceTo(TimeNs now, const TextScreen& screen) {
   renderSoundUntil(sampleAt(since));
   const int fps = framesPerSecond(format_);
   while (frameStartNs(frames_, fps) <= since) {
-    const bool changed = picture_.draw(screen);
-    encoder_.addPicture(picture_.pixels(), changed);
+    picture_.draw(screen);
+    encoder_.addPicture(picture_.pixels(), picture_.changedArea());
     ++frames_;
   }
 }

@@ -39,7 +39,7 @@ void Simulator::moveClockTo(TimeNs time) {
 void Simulator::finishVideo() {
   if (!video_) return;
   try {
-    video_->finish(now(), game_->console.screen());
+    video_->finish(now());
   } catch (const VideoError& error) {
     out_ << "glix-sim: " << error.what() << "\n";
     video_.reset();

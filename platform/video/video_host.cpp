@@ -18,7 +18,7 @@ void VideoHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
 }
 
 void VideoHost::finish() {
-  if (screen() != nullptr) writer_.finish(now(), *screen());
+  writer_.finish(now());
   if (progress_ != nullptr) progress_->finish(writer_.writtenNs());
 }
 

@@ -18,7 +18,8 @@ class VideoHost final : public HeadlessHost {
   void waitUntil(TimeNs deadline, bool wakeOnKey) override;
   AudioSink& audio() override { return writer_; }
 
-  // Ends the video at the clock's present and gives the file its name. Throws VideoError.
+  // Ends the video at the clock's present and gives the file its name; the console may be
+  // gone by then. Throws VideoError.
   void finish();
 
  private:

@@ -64,20 +64,31 @@ void VideoWriter::renderSoundUntil(std::int64_t sample) {
   }
 }
 
-void VideoWriter::advanceTo(TimeNs now, const TextScreen& screen) {
-  const TimeNs since = now - origin_;
-  // Every tone that starts before `now` has been handed over by now.
-  renderSoundUntil(sampleAt(since));
+void VideoWriter::addFramesUntil(TimeNs since) {
   const int fps = framesPerSecond(format_);
   while (frameStartNs(frames_, fps) <= since) {
-    picture_.draw(screen);
-    encoder_.addPicture(picture_.pixels(), picture_.changedArea());
+    encoder_.addPicture(picture_.pixels(),
+                        frames_ == 0 ? picture_.changedArea() : PictureRect{0, 0, 0, 0});
     ++frames_;
   }
 }
 
-void VideoWriter::finish(TimeNs end, const TextScreen& screen) {
-  advanceTo(end, screen);
+void VideoWriter::advanceTo(TimeNs now, const TextScreen& screen) {
+  const TimeNs since = now - origin_;
+  // Every tone that starts before `now` has been handed over by now.
+  renderSoundUntil(sampleAt(since));
+  if (frameStartNs(frames_, framesPerSecond(format_)) > since) return;
+  // The first of the frames shows what changed since the last; the others repeat it.
+  picture_.draw(screen);
+  encoder_.addPicture(picture_.pixels(), picture_.changedArea());
+  ++frames_;
+  addFramesUntil(since);
+}
+
+void VideoWriter::finish(TimeNs end) {
+  const TimeNs since = end - origin_;
+  renderSoundUntil(sampleAt(since));
+  addFramesUntil(since);
   // The sound lasts as long as the pictures.
   renderSoundUntil(frames_ * VideoEncoder::kSampleRate / framesPerSecond(format_));
   encoder_.finish();

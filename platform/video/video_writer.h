@@ -39,14 +39,18 @@ class VideoWriter final : public AudioSink {
 
   // The clock is about to move on to `now`; `screen` is what it shows until then.
   void advanceTo(TimeNs now, const TextScreen& screen);
-  // Ends the video at `end` and gives the file its name. Throws VideoError.
-  void finish(TimeNs end, const TextScreen& screen);
+  // Ends the video at `end` and gives the file its name. Frames after the last advanceTo
+  // show the screen as it stood then: as in the window, what the program draws after its
+  // last wait is never shown (its console may be gone by now). Throws VideoError.
+  void finish(TimeNs end);
 
   // The clock's time written so far, from the start.
   TimeNs writtenNs() const;
 
  private:
   void renderSoundUntil(std::int64_t sample);
+  // Frames up to `since` after the start, of the picture as it is drawn now.
+  void addFramesUntil(TimeNs since);
 
   VideoFormat format_;
   TimeNs origin_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sdl/tone_renderer.h"
+#include "platform/audio/tone_renderer.h"
 
 namespace glix {
 

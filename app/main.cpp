@@ -21,6 +21,7 @@
 #include "game/replay_check.h"
 #include "game/shown_characters.h"
 #include "platform/common/real_clock.h"
+#include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
@@ -210,7 +211,7 @@ int writeVideo(const Options& options) {
   try {
     std::string notice;
     const glix::PsfFont font =
-        glix::loadGameFont(options.fontPath.empty() ? glix::kDefaultFontPath : options.fontPath,
+        glix::loadGameFont(options.fontPath.empty() ? glix::defaultFontPath() : options.fontPath,
                            glix::gameCharacters(), notice);
     if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
     glix::VideoHost host(settings, font, &progress);

@@ -1,0 +1,21 @@
+#include "app/replay_speed.h"
+
+namespace glix::app {
+
+FastHost::FastHost(Host& beneath, int speed)
+    : beneath_(beneath), speed_(speed), origin_(beneath.now()) {}
+
+TimeNs FastHost::now() const { return origin_ + (beneath_.now() - origin_) * speed_; }
+
+TimeNs FastHost::beneathTime(TimeNs time) const {
+  const TimeNs since = time - origin_;
+  // Rounded up, so that the clock here has reached `time` once the one beneath reaches it.
+  const TimeNs beneath = since >= 0 ? (since + speed_ - 1) / speed_ : since / speed_;
+  return origin_ + beneath;
+}
+
+void FastHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  beneath_.waitUntil(beneathTime(deadline), wakeOnKey);
+}
+
+}  // namespace glix::app

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/sdl/sound_options.h"
-#include "platform/sdl/tone_renderer.h"
+#include "platform/audio/sound_options.h"
+#include "platform/audio/tone_renderer.h"
 
 namespace {
 

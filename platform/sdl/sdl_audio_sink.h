@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "platform/sdl/tone_renderer.h"
+#include "platform/audio/tone_renderer.h"
 
 namespace glix {
 

@@ -31,10 +31,16 @@ class FastHost final : public Host {
   // The time beneath at which this clock reaches `time`: the first, rounded up.
   TimeNs beneathTime(TimeNs time) const;
 
+  // From now on at `speed`; the clock goes on from where it stands. Tones queued at the old
+  // speed are dropped, as they were placed for the old pace.
+  void setSpeed(int speed);
+  int speed() const { return static_cast<int>(speed_); }
+
  private:
   Host& beneath_;
   TimeNs speed_;
-  TimeNs origin_;  // both clocks read this at the start
+  TimeNs originBeneath_;  // the time beneath when the speed was last set
+  TimeNs origin_;         // the time here then
   SilentSink silent_;
 };
 

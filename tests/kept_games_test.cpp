@@ -361,5 +361,23 @@ TEST(ReplaySpeed, AFasterClockShortensEveryWaitAndChangesNothingElse) {
   }
 }
 
+// The page changes the speed while a replay plays: the clock goes on from where it stood.
+TEST(ReplaySpeed, ASpeedChangedMidwayGoesOnFromWhereTheClockStood) {
+  HeadlessHost beneath;
+  beneath.waitUntil(ms(500), false);
+  app::FastHost fast(beneath, 1);
+  beneath.waitUntil(ms(1500), false);
+  EXPECT_EQ(fast.now(), ms(1500));
+  fast.setSpeed(4);
+  EXPECT_EQ(fast.now(), ms(1500));
+  EXPECT_EQ(beneath.recording().stops, 1);  // tones placed at the old pace are dropped
+  sleepUntil(fast, ms(3500));               // 2 s here, half a second beneath
+  EXPECT_EQ(beneath.now(), ms(2000));
+  fast.setSpeed(2);
+  sleepUntil(fast, ms(4500));
+  EXPECT_EQ(beneath.now(), ms(2500));
+  EXPECT_EQ(fast.now(), ms(4500));
+}
+
 }  // namespace
 }  // namespace glix::testing

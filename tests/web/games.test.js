@@ -28,10 +28,12 @@ before(async () => {
   server = await startServer();
   chromium = await startBrowser();
 });
+const kServedFiles = path.resolve(__dirname, '../../build/web/test-files');
 after(async () => {
   await chromium.close();
   server.stop();
   fs.rmSync(work, {recursive: true, force: true});
+  fs.rmSync(kServedFiles, {recursive: true, force: true});
 });
 
 async function open(address = '') {
@@ -136,6 +138,11 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
           document.getElementById('replay-banner').textContent), {timeout: 10 * kSecond});
   assert.equal(await watch.page.$eval('#replay-sound', (s) => s.textContent), '(no sound above 1x)');
   const startedMs = Date.now();
+  // Pause holds it, as the game's Pause key does; pressed again, it goes on.
+  await watch.page.click('#replay-pause');
+  await watch.page.waitForFunction(() => document.title === 'GLIX - paused', {timeout: 5000});
+  await watch.page.click('#replay-pause');
+  await watch.page.waitForFunction(() => document.title === 'GLIX', {timeout: 5000});
   await watch.page.keyboard.press('2');  // the player's keys do nothing in a replay
   const replayed = await watch.screen(atEnd, 60 * kSecond, 'end screen of the replay');
   assert.deepEqual(replayed.rows, end.rows);
@@ -152,8 +159,8 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
 const link = (text) => `#replay=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
 
 test('links, addresses and files that hold no good recording show why, with the line', async () => {
-  fs.mkdirSync(path.resolve(__dirname, '../../build/web/test-files'), {recursive: true});
-  fs.writeFileSync(path.resolve(__dirname, '../../build/web/test-files/bad.glixrec'),
+  fs.mkdirSync(kServedFiles, {recursive: true});
+  fs.writeFileSync(path.join(kServedFiles, 'bad.glixrec'),
                    'glix-recording 1\nwait-count-us 1000\njump 3 +1\n');
   const cases = [
     ['#replay=not*base64', 'the link: it holds no recording (it is not base64url)'],
@@ -206,4 +213,45 @@ test('a dropped file plays, or shows what is wrong with it', async () => {
           document.getElementById('replay-banner').textContent), {timeout: 10 * kSecond});
   await game.screen(hasText(13, 10, '(J)oystick'), 10 * kSecond, 'control prompt of the replay');
   await game.page.close();
+});
+
+// A game recorded in tmux (the terminal's record test keeps it), replayed in the page: the
+// canvas at the end screen is glix-sim's picture of it, pixel for pixel.
+test('a game recorded in the terminal replays in the page to the same end picture', async () => {
+  let recording = process.env.GLIX_TMUX_RECORDING;
+  if (!recording) {
+    recording = path.join(work, 'tmux.glixrec');
+    execFileSync('bash', [path.resolve(__dirname, '../e2e/terminal_record_replay.sh'),
+                          path.resolve(__dirname, '../../build/test')],
+                 {env: {...process.env, KEEP_RECORDING: recording}, stdio: 'ignore'});
+  }
+  const text = fs.readFileSync(recording, 'utf8');
+  assert.match(text, /\nend signal 2 \+\d+\n$/, 'the terminal game ended with Ctrl+C');
+  const picture = path.join(work, 'end.png');
+  simulate(`replay ${recording}\nuntil or <Q> to quit\npng ${picture}\n`);
+  const [width, height] = execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0',
+      '-show_entries', 'stream=width,height', '-of', 'csv=p=0', picture], {encoding: 'utf8'})
+      .trim().split(',').map(Number);
+  const expected = execFileSync('ffmpeg', ['-v', 'error', '-i', picture, '-f', 'rawvideo',
+                                           '-pix_fmt', 'rgba', '-']);
+
+  const watch = await open(link(text));
+  await watch.screen(atEnd, 120 * kSecond, 'end screen of the replay');
+  // Cut short by Ctrl+C, the replay stands on its last screen.
+  await watch.page.waitForFunction(() => glixPage.ended, {timeout: 30 * kSecond});
+  const shown = await watch.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas').getContext('2d');
+    copy.canvas.width = canvas.width;
+    copy.canvas.height = canvas.height;
+    copy.drawImage(canvas, 0, 0);
+    return {width: canvas.width, height: canvas.height,
+            pixels: Array.from(copy.getImageData(0, 0, canvas.width, canvas.height).data)};
+  });
+  assert.deepEqual([shown.width, shown.height], [width, height]);
+  let differing = 0;
+  for (let i = 0; i < expected.length; ++i) if (expected[i] !== shown.pixels[i]) ++differing;
+  assert.equal(differing, 0, 'bytes of the picture that differ');
+  assert.deepEqual(watch.problems, []);
+  await watch.page.close();
 });

@@ -188,8 +188,8 @@ std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNew
     if (scoresNewestFirst[i]) scored.push_back(i);
   }
   // The best first; of equal scores the one played first, which the newest-first order puts
-  // last.
-  std::stable_sort(scored.begin(), scored.end(), [&](std::size_t a, std::size_t b) {
+  // last. The order is total, so a plain sort gives it.
+  std::sort(scored.begin(), scored.end(), [&](std::size_t a, std::size_t b) {
     if (*scoresNewestFirst[a] != *scoresNewestFirst[b]) {
       return *scoresNewestFirst[a] > *scoresNewestFirst[b];
     }
@@ -256,6 +256,12 @@ std::string formatKeptGames(const std::vector<KeptGame>& games) {
   return text;
 }
 
+bool namesKeptGame(std::string_view what) {
+  return what == "last" || what == "best" ||
+         (!what.empty() &&
+          std::all_of(what.begin(), what.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
 std::optional<ChosenGame> chooseKeptGame(const std::vector<KeptGame>& games,
                                          std::string_view what) {
   std::optional<std::size_t> index;
@@ -263,8 +269,7 @@ std::optional<ChosenGame> chooseKeptGame(const std::vector<KeptGame>& games,
     if (!games.empty()) index = 0;
   } else if (what == "best") {
     index = bestKeptGame(games);
-  } else if (!what.empty() &&
-             std::all_of(what.begin(), what.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  } else if (namesKeptGame(what)) {
     const auto number = parseWholeNumber(what, {1, static_cast<std::int64_t>(games.size())});
     if (!number && !games.empty()) {
       return ChosenGame{{},

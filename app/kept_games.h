@@ -70,6 +70,7 @@ struct ChosenGame {
   std::string path;
   std::string error;
 };
+bool namesKeptGame(std::string_view what);  // last, best or a number rather than a file
 std::optional<ChosenGame> chooseKeptGame(const std::vector<KeptGame>& games, std::string_view what);
 
 // The index in `games` of the best game: the highest score, the first played on a tie.

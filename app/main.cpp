@@ -212,7 +212,7 @@ int listGames() {
 
 int play(Options options) {
   // --replay last, best or N: a kept game.
-  if (!options.replayPath.empty()) {
+  if (glix::app::namesKeptGame(options.replayPath)) {
     const auto chosen =
         glix::app::chooseKeptGame(glix::app::readKeptGames(keptFolder()), options.replayPath);
     if (chosen && !chosen->error.empty()) {

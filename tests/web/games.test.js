@@ -112,6 +112,16 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
   // The list shows it as glix --games would.
   const cells = await game.page.$$eval('#games tr.game td', (tds) => tds.map((td) => td.textContent));
   assert.deepEqual(cells.slice(2, 5), ['easy', 'keyboard', String(score)]);
+  // Download hands over the very text as a .glixrec file.
+  const downloaded = await game.page.evaluate(async () => {
+    let handed = null;
+    HTMLAnchorElement.prototype.click = function() { handed = this; };
+    document.querySelector('#games tr.game button:nth-of-type(2)').click();
+    while (!handed) await new Promise((resolve) => setTimeout(resolve, 10));
+    return {name: handed.download, text: await (await fetch(handed.href)).text()};
+  });
+  assert.match(downloaded.name, /^glix-\d{8}T\d{6}Z\.glixrec$/);
+  assert.equal(downloaded.text, text);
 
   // glix-sim replays the page's recording to the same end screen and score.
   const file = path.join(work, 'page.glixrec');
@@ -145,6 +155,9 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
   await watch.page.waitForFunction(() => document.title === 'GLIX', {timeout: 5000});
   await watch.page.keyboard.press('2');  // the player's keys do nothing in a replay
   const replayed = await watch.screen(atEnd, 60 * kSecond, 'end screen of the replay');
+  await watch.page.waitForFunction(
+      () => /^The replay has ended/.test(document.getElementById('status').textContent),
+      {timeout: 10 * kSecond});
   assert.deepEqual(replayed.rows, end.rows);
   // At 4x: well under the time the game took.
   const playedMs = text.split('\n').reduce(
@@ -254,4 +267,34 @@ test('a game recorded in the terminal replays in the page to the same end pictur
   assert.equal(differing, 0, 'bytes of the picture that differ');
   assert.deepEqual(watch.problems, []);
   await watch.page.close();
+});
+
+test('the page keeps the last 20 games and the 10 best, a game that is both counted once', async () => {
+  const game = await open();
+  await game.screen(hasText(22, 8, 'Easy (1)'), 10 * kSecond, 'skill prompt');
+  // Games a minute apart, newest last; a score, or none for a text that is no recording.
+  const cases = [
+    {what: 'the best are old', scores: Array.from({length: 35}, (_, i) => 35 - i),
+     kept: [...Array(10).keys(), ...Array.from({length: 20}, (_, i) => 15 + i)]},
+    {what: 'the best are among the last', scores: Array.from({length: 35}, (_, i) => i),
+     kept: Array.from({length: 20}, (_, i) => 15 + i)},
+    {what: 'equal scores: the first played', scores: Array(35).fill(7),
+     kept: [...Array(10).keys(), ...Array.from({length: 20}, (_, i) => 15 + i)]},
+    {what: 'no recording is never among the best',
+     scores: [...Array(5).fill(null), ...Array(30).fill(3)],
+     kept: Array.from({length: 30}, (_, i) => 5 + i)},
+  ];
+  for (const {what, scores, kept} of cases) {
+    const left = await game.page.evaluate(async (scores) => {
+      for (const game of await glixGames.allGames()) await glixGames.deleteGame(game.id);
+      for (const [i, score] of scores.entries()) {
+        await glixGames.putGame({id: 1e12 + 60000 * i, text: `game ${i}`,
+                                 summary: score === null ? null : {score}});
+      }
+      await glixGames.removeOldGames();
+      return (await glixGames.allGames()).map((g) => (g.id - 1e12) / 60000).sort((a, b) => a - b);
+    }, scores);
+    assert.deepEqual(left, kept, what);
+  }
+  await game.page.close();
 });

@@ -284,7 +284,7 @@ const glixGames = (() => {
 
   let askedBytes = null;
   return {
-    toBase64Url, fromBase64Url, linkFor, allGames,
+    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames,
     // The game's calls.
     async replaySize() {
       const replay = await asked;
@@ -301,7 +301,18 @@ const glixGames = (() => {
     replayRefused(line, message) {
       asked.then((replay) => showRefused(replay.source, `line ${line}: ${message}`));
     },
-    replayStarting() { asked.then((replay) => showReplaying(replay.source)); },
+    replayStarting() {
+      asked.then((replay) => showReplaying(replay.source));
+      // The page's own words at the end are for a game played.
+      const programEnded = glixPage.programEnded;
+      glixPage.programEnded = (message) => {
+        programEnded(message);
+        if (!message) {
+          document.getElementById('status').textContent =
+              'The replay has ended: Restart watches it again, Leave and play plays.';
+        }
+      };
+    },
     recordingStarted(path) {
       recording = {path, id: Date.now(), saved: null};
       setInterval(() => saveRecording(false), 1000);

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/kept_games.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
+#include "app/replay_speed.h"
 #include "console/console.h"
 #include "console/pausable_clock.h"
 #include "console/recording.h"
@@ -50,9 +53,15 @@ struct RunResult {
 struct InputFiles {
   glix::RecordingWriter* recorder = nullptr;
   const glix::Recording* replay = nullptr;
+  std::string recordingPath;  // the recorder's file
+  bool kept = false;          // the recorder keeps the game unasked, rather than for --record
 };
 
-RunResult runOn(glix::Host& host, const Options& options, const InputFiles& files) {
+RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFiles& files) {
+  // A replay watched faster runs on a faster clock over the host's.
+  std::optional<glix::app::FastHost> fast;
+  if (options.replaySpeed != 1) fast.emplace(hostBeneath, options.replaySpeed);
+  glix::Host& host = fast ? static_cast<glix::Host&>(*fast) : hostBeneath;
   glix::Console console(host);
   console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
   std::optional<glix::ReplayInput> replay;
@@ -98,10 +107,12 @@ RunResult runOn(glix::Host& host, const Options& options, const InputFiles& file
 }
 
 // Says after the game why a recording stopped early, if it did.
-void reportRecording(const Options& options, const glix::RecordingWriter* recorder) {
+void reportRecording(const InputFiles& files) {
+  const glix::RecordingWriter* recorder = files.recorder;
   if (recorder != nullptr && !recorder->failure().empty()) {
-    std::fprintf(stderr, "glix: the recording stopped early: %s: %s\n", options.recordPath.c_str(),
-                 recorder->failure().c_str());
+    std::fprintf(stderr, "glix: %s: %s: %s\n",
+                 files.kept ? "this game was not kept whole" : "the recording stopped early",
+                 files.recordingPath.c_str(), recorder->failure().c_str());
   }
 }
 
@@ -128,7 +139,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
     result = RunResult{1, std::string("glix: ") + error.what()};
   }
   if (endSignal != 0) {
-    reportRecording(options, files.recorder);
+    reportRecording(files);
     glix::endBySignal(endSignal);
   }
   return result;
@@ -215,7 +226,7 @@ int writeVideo(const Options& options) {
                            glix::gameCharacters(), notice);
     if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
     glix::VideoHost host(settings, font, &progress);
-    result = runOn(host, options, InputFiles{nullptr, &*recording});
+    result = runOn(host, options, InputFiles{nullptr, &*recording, {}, false});
     if (!result.replayRefused) host.finish();
   } catch (const glix::FontError& error) {
     std::fprintf(stderr, "glix: %s\n", error.what());
@@ -229,7 +240,33 @@ int writeVideo(const Options& options) {
   return result.status;
 }
 
-int play(const Options& options) {
+std::string keptFolder() {
+  return glix::app::keptGamesFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
+int listGames() {
+  const std::string folder = keptFolder();
+  const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
+  if (games.empty()) {
+    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    return 0;
+  }
+  std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);
+  return 0;
+}
+
+int play(Options options) {
+  // --replay last, best or N: a kept game.
+  if (glix::app::namesKeptGame(options.replayPath)) {
+    const auto chosen =
+        glix::app::chooseKeptGame(glix::app::readKeptGames(keptFolder()), options.replayPath);
+    if (chosen && !chosen->error.empty()) {
+      std::fprintf(stderr, "glix: --replay %s: %s\n", options.replayPath.c_str(),
+                   chosen->error.c_str());
+      return 1;
+    }
+    if (chosen) options.replayPath = chosen->path;
+  }
   if (!options.videoPath.empty()) return writeVideo(options);
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
@@ -254,7 +291,20 @@ int play(const Options& options) {
     }
     recorder.emplace(fd, options.waitCountUs * glix::kNsPerUs);
   }
-  const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr};
+  // Every game played is kept, unless the player names the file or watches a replay; a
+  // folder that takes nothing costs a line afterwards, never the game.
+  std::string keepProblem;
+  glix::app::NewKeptGame kept;
+  if (options.keep && options.recordPath.empty() && options.replayPath.empty()) {
+    kept = glix::app::createKeptGame(keptFolder(), std::time(nullptr));
+    if (kept.fd >= 0) {
+      recorder.emplace(kept.fd, options.waitCountUs * glix::kNsPerUs);
+    } else {
+      keepProblem = "glix: this game was not kept: " + kept.error;
+    }
+  }
+  const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr,
+                         kept.fd >= 0 ? kept.path : options.recordPath, kept.fd >= 0};
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up. The
@@ -272,13 +322,21 @@ int play(const Options& options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-      if (!onTerminal() || !terminalCanPlay()) return 1;
+      if (!onTerminal() || !terminalCanPlay()) {
+        if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
+        return 1;
+      }
       result = playInTerminal(options, files, sdl, gameClock);
     }
     notice = sdl.notice();
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
-  reportRecording(options, files.recorder);
+  reportRecording(files);
+  if (files.kept && keepProblem.empty()) {
+    const std::string problem = glix::app::removeOldGames(keptFolder());
+    if (!problem.empty()) keepProblem = "glix: " + problem;
+  }
+  if (!keepProblem.empty()) std::fprintf(stderr, "%s\n", keepProblem.c_str());
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   return result.status;
 }
@@ -300,5 +358,6 @@ int main(int argc, char** argv) {
     std::fputs(glix::app::versionText().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.listGames) return listGames();
   return play(parsed.options);
 }

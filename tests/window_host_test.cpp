@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/headless_host.h"
 #include "full_pipe.h"
+#include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
 #include "png_reader.h"
 #include "sdl_fixture.h"
@@ -273,6 +274,41 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   EXPECT_EQ(sink.stops, 1);
   // Every later wait or poll ends the same way, so nothing can carry on.
   EXPECT_THROW(host->pollInput(), WindowClosed);
+}
+
+// Closing the window at a prompt, where the speaker sleeps, ends without waking it: a woken
+// device would be opened only to be played out and closed again on the way out.
+TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
+  const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
+  const ScopedEnv output("SDL_DISKAUDIOFILE", "/dev/null");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  PausableClock clock(realClockNow);
+  SdlSession session(SoundOptions{}, [&clock] { return clock.now(); });
+  SdlAudioSink* speaker = session.speaker();
+  ASSERT_NE(speaker, nullptr);
+  const auto giveUp =
+      std::chrono::steady_clock::now() + SdlAudioSink::kStayAwake + std::chrono::seconds(5);
+  while (speaker->awake() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(speaker->awake());
+  const int wakeUps = speaker->wakeUps();
+  const TempFile font{makePsf1(16, identityOrder())};
+  WindowOptions options;
+  options.fontPath = font.path();
+  options.scale = 1;
+  ManualStick stick;
+  WindowHost host(options, session.audio(), stick);
+  host.useClock(clock);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_THROW(host.pollInput(), WindowClosed);
+  // The speaker's own thread opens the device when woken; time enough for it to do so.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(speaker->awake()) << "closing woke the speaker";
+  EXPECT_EQ(speaker->wakeUps(), wakeUps);
 }
 
 TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {

@@ -268,8 +268,9 @@ void WindowHost::pumpEvents() {
   // A window destroyed from outside is closed as by its close button.
   if (watch_->gone()) closed_ = true;
   if (closed_) {
-    // The sound stops with the window rather than playing on after it has gone.
-    audio_.setPaused(false);
+    // The sound stops with the window rather than playing on after it has gone. A paused
+    // speaker stays paused (its tones are dropped all the same), and one asleep stays
+    // asleep: woken, it would be opened only to be played out and closed on the way out.
     audio_.stopAll(now());
     throw WindowClosed{};
   }

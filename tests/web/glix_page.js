@@ -1,15 +1,19 @@
-// What the page tests share: a local web server over build/web, headless Chromium, and the
-// screen read back from the canvas, cell by cell, through the same console font.
+// What the page tests share: a local web server over the site (build/site, which
+// `scripts/web --build` writes), headless Chromium or Firefox, and the screen read back from
+// the canvas, cell by cell, through the same console font.
 'use strict';
 
-const {spawn} = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
-const kBuild = path.resolve(__dirname, '../../build/web');
+const kSite = path.resolve(__dirname, '../../build/site');
+
+// The browsers the tests run in (GLIX_BROWSERS=chromium,firefox picks).
+const kEngines = (process.env.GLIX_BROWSERS || 'chromium,firefox').split(',').filter(Boolean);
 
 // The PC's text colours, written out here apart from the game's own table.
 const kPalette = [
@@ -17,29 +21,62 @@ const kPalette = [
   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ];
 
-// A python3 http.server on a free port; resolves to its address and a stop function.
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.gz': 'application/gzip',
+};
+
+// A static server over the site on a free port, as a plain web server serves it: no
+// compression, no headers of its own. `sent` counts the bytes of each answer by path;
+// `stop` ends it and every connection, as a network that goes away.
 function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', kBuild], {stdio: ['ignore', 'pipe', 'pipe']});
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()});
+    const sent = {};
+    const sockets = new Set();
+    const server = http.createServer((request, response) => {
+      const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+      const file = path.join(kSite, name.endsWith('/') ? `${name}index.html` : name);
+      if (!file.startsWith(kSite + path.sep) || !fs.existsSync(file) ||
+          !fs.statSync(file).isFile()) {
+        response.writeHead(404).end('not found');
+        return;
+      }
+      const bytes = fs.readFileSync(file);
+      sent[name] = (sent[name] || 0) + bytes.length;
+      response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                               'Content-Length': bytes.length, 'Cache-Control': 'no-cache'});
+      response.end(bytes);
     });
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+    server.on('connection', (socket) => {
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/`, sent,
+      stop: () => {
+        server.close();
+        for (const socket of sockets) socket.destroy();
+      },
+    }));
   });
 }
 
-async function startBrowser() {
+// Headless Chromium, or Firefox ESR over WebDriver BiDi.
+async function startBrowser(engine = 'chromium') {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+                                            headless: true, protocol: 'webDriverBiDi'});
+    return {engine, browser, close: () => browser.close()};
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                           args});
-  return {browser, close: async () => {
+  return {engine, browser, close: async () => {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }};
@@ -48,7 +85,7 @@ async function startBrowser() {
 // The glyphs of the font the page shows, as each one's 16 rows of 8 bits joined in a string,
 // mapped to the character the font's table gives it.
 function fontGlyphs() {
-  const bytes = zlib.gunzipSync(fs.readFileSync(path.join(kBuild, 'default8x16.psf.gz')));
+  const bytes = zlib.gunzipSync(fs.readFileSync(path.join(kSite, 'default8x16.psf.gz')));
   if (bytes[0] !== 0x36 || bytes[1] !== 0x04) throw new Error('not a PSF1 font');
   const height = bytes[3];
   const count = bytes[2] & 1 ? 512 : 256;
@@ -145,20 +182,30 @@ function textAt(screen, row, column, length) {
   return screen.rows[row - 1].substr(column - 1, length);
 }
 
-// Opens the game in a fresh page and collects what its console says is wrong.
-async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument} = {}) {
-  const page = await browser.newPage();
-  // Room for the picture at one pixel a pixel: what the canvas shows is the picture itself.
-  await page.setViewport({width: 700, height: 480});
+// Opens the game in a fresh page of a context of its own (its own storage and service
+// worker), and collects what its console says is wrong. `viewport` defaults to room for the
+// picture at one pixel a pixel: what the canvas shows is the picture itself.
+async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument,
+                                       viewport = {width: 700, height: 480}, context = null,
+                                       beforeGoto = null} = {}) {
+  const ownContext = context === null;
+  const inContext = context || await browser.createBrowserContext();
+  const page = await inContext.newPage();
+  await page.setViewport(viewport);
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(error.message));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, beforeLoadArgument);
+  if (beforeGoto) await beforeGoto(page);
   await page.goto(url + query, {waitUntil: 'load'});
-  return {page, problems};
+  const close = async () => {
+    await page.close();
+    if (ownContext) await inContext.close();
+  };
+  return {page, problems, context: inContext, close};
 }
 
-module.exports = {kPalette, startServer, startBrowser, fontGlyphs, readScreen, waitForScreen,
-                  textAt, openGame};
+module.exports = {kEngines, kPalette, kSite, startServer, startBrowser, fontGlyphs, readScreen,
+                  waitForScreen, textAt, openGame};

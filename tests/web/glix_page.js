@@ -29,20 +29,32 @@ const kTypes = {
 
 // A static server over the site on a free port, as a plain web server serves it: no
 // compression, no headers of its own. `sent` counts the bytes of each answer by path;
-// `stop` ends it and every connection, as a network that goes away.
+// `stop` ends it and every connection, as a network that goes away. Its `rules` make a path
+// `missing` (404), `dropped` (the connection cut: a failed fetch) or `replaced` by a
+// function of its bytes.
 function startServer() {
   return new Promise((resolve, reject) => {
     const sent = {};
     const sockets = new Set();
+    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map()};
     const server = http.createServer((request, response) => {
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+      if (rules.dropped.has(name)) {
+        request.socket.destroy();
+        return;
+      }
+      if (rules.missing.has(name)) {
+        response.writeHead(404).end('not found');
+        return;
+      }
       const file = path.join(kSite, name.endsWith('/') ? `${name}index.html` : name);
       if (!file.startsWith(kSite + path.sep) || !fs.existsSync(file) ||
           !fs.statSync(file).isFile()) {
         response.writeHead(404).end('not found');
         return;
       }
-      const bytes = fs.readFileSync(file);
+      const replace = rules.replaced.get(name);
+      const bytes = replace ? Buffer.from(replace(fs.readFileSync(file))) : fs.readFileSync(file);
       sent[name] = (sent[name] || 0) + bytes.length;
       response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
                                'Content-Length': bytes.length, 'Cache-Control': 'no-cache'});
@@ -54,7 +66,7 @@ function startServer() {
     });
     server.on('error', reject);
     server.listen(0, '127.0.0.1', () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`, sent,
+      url: `http://127.0.0.1:${server.address().port}/`, sent, rules,
       stop: () => {
         server.close();
         for (const socket of sockets) socket.destroy();
@@ -127,21 +139,26 @@ async function readScreen(page, glyphs) {
       const i = (y * canvas.width + x) * 4;
       return data[i] << 16 | data[i + 1] << 8 | data[i + 2];
     };
+    // A canvas enlarged by whole numbers before it is blended down holds whole cells.
+    const cellWidth = canvas.width / 40;
+    const cellHeight = canvas.height / 25;
     const rows = [];
     const colours = [];
     for (let row = 0; row < 25; ++row) {
       let text = '';
       const line = [];
       for (let column = 0; column < 40; ++column) {
-        const x0 = column * 16;
-        const y0 = row * 16;
-        const background = colourAt(x0 + 15, y0);
+        const x0 = column * cellWidth;
+        const y0 = row * cellHeight;
+        const background = colourAt(x0 + Math.floor(15.5 * cellWidth / 16),
+                                    y0 + Math.floor(0.5 * cellHeight / 16));
         let foreground = background;
         const bits = [];
         for (let y = 0; y < 16; ++y) {
           let byte = 0;
           for (let x = 0; x < 8; ++x) {
-            const colour = colourAt(x0 + 2 * x, y0 + y);
+            const colour = colourAt(x0 + Math.floor((2 * x + 0.5) * cellWidth / 16),
+                                    y0 + Math.floor((y + 0.5) * cellHeight / 16));
             if (colour !== background) foreground = colour;
             byte = byte << 1 | (colour !== background ? 1 : 0);
           }

@@ -61,7 +61,8 @@
   let suspendedChecks = 0;
   setInterval(() => {
     const sound = glixPage.sound;
-    if (!sound || typeof sound.state !== 'function') return;
+    // A game that cannot start has no sound to miss.
+    if (glixMessages.has('load') || !sound || typeof sound.state !== 'function') return;
     if (typeof AudioContext === 'undefined') {
       glixMessages.problem('sound', 'no sound: this browser has no Web Audio.');
       return;

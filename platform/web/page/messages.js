@@ -38,7 +38,7 @@ const glixMessages = (() => {
     solved(kind) {
       if (problems.delete(kind)) show();
     },
-    problemText: () => problemLine.textContent,
+    has: (kind) => problems.has(kind),
     notice(text) {
       document.getElementById('notice-text').textContent = text;
       noticeLine.hidden = false;

@@ -27,10 +27,8 @@ const glixTouch = (() => {
     if (touch.active) return;
     touch.active = true;
     body.classList.add('touch');
-    dispatchEvent(new Event('resize'));  // the picture's room changes with the layout
     checkPrompt();
   }
-  if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) useTouch();
   addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch' || event.pointerType === 'pen') useTouch();
   }, true);
@@ -79,6 +77,12 @@ const glixTouch = (() => {
   for (const end of ['pointerup', 'pointercancel']) {
     screen.addEventListener(end, () => { swipe = null; });
   }
+  // The picture's room changes with the layout, not only with the window: it is fitted
+  // anew whenever its box changes size.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(() => dispatchEvent(new Event('resize'))).observe(screen);
+  }
+
   // No zoom, selection or menu from a long or double touch on the game.
   for (const area of [screen, document.getElementById('pad'), document.getElementById('keys')]) {
     area.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -144,6 +148,7 @@ const glixTouch = (() => {
     }
     return true;
   }
+  if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) useTouch();
   return touch;
 })();
 

@@ -56,7 +56,7 @@
   document.body.append(script);
 
   // The sound, once started, must play: a context the browser keeps suspended while the game
-  // is not paused is said, not left silent.
+  // is not paused (nor the sound asleep for want of a tone) is said, not left silent.
   const kSoundCheckMs = 1000;
   let suspendedChecks = 0;
   setInterval(() => {
@@ -72,7 +72,8 @@
       suspendedChecks = 0;
       glixMessages.solved('sound');
     } else if (state !== 'not started' && !glixPage.paused && !document.hidden &&
-               ++suspendedChecks >= 2) {
+               !(typeof sound.asleep === 'function' && sound.asleep()) && ++suspendedChecks >= 2) {
+      // Neither paused nor put to sleep while nothing sounds, yet not running.
       glixMessages.problem('sound',
                            'no sound: the browser keeps it off. Tap the page or press a key to allow it.');
     }

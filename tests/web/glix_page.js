@@ -55,9 +55,18 @@ function startServer() {
       }
       const replace = rules.replaced.get(name);
       const bytes = replace ? Buffer.from(replace(fs.readFileSync(file))) : fs.readFileSync(file);
+      // A file asked for again comes as "not modified" while it is the same, as from
+      // python3 -m http.server.
+      const modified = replace ? new Date() : fs.statSync(file).mtime;
+      modified.setMilliseconds(0);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!replace && since >= modified.getTime()) {
+        response.writeHead(304).end();
+        return;
+      }
       sent[name] = (sent[name] || 0) + bytes.length;
       response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                               'Content-Length': bytes.length, 'Cache-Control': 'no-cache'});
+                               'Content-Length': bytes.length, 'Last-Modified': modified.toUTCString()});
       response.end(bytes);
     });
     server.on('connection', (socket) => {
@@ -217,10 +226,8 @@ async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoad
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, beforeLoadArgument);
   if (beforeGoto) await beforeGoto(page);
   await page.goto(url + query, {waitUntil: 'load'});
-  const close = async () => {
-    await page.close();
-    if (ownContext) await inContext.close();
-  };
+  // A context of its own closes with its pages.
+  const close = () => (ownContext ? inContext.close() : page.close());
   return {page, problems, context: inContext, close};
 }
 

@@ -92,12 +92,16 @@ async function cpuOver(pid, what) {
     }
     console.log(`  load to the title's first frame: ${
         titles.map((ms) => ms.toFixed(0)).join(', ')} ms`);
+    await browser.close();
 
+    // The CPU in a browser of its own, with nothing else open.
+    const playing = await startBrowser(engine);
+    const playingPid = playing.browser.process().pid;
     const server = await startServer();
-    const game = await openGame(browser.browser, server.url);
+    const game = await openGame(playing.browser, server.url);
     const {page} = game;
     await waitForScreen(page, glyphs, (s) => textAt(s, 22, 8, 8) === 'Easy (1)', 5000, 'prompt');
-    await cpuOver(pid, 'at the skill prompt');
+    await cpuOver(playingPid, 'at the skill prompt');
     await page.keyboard.press('1');
     await page.keyboard.press('k');
     await waitForScreen(page, glyphs, (s) => /ROOM/.test(s.rows[0]), 10000, 'room 1');
@@ -109,10 +113,10 @@ async function cpuOver(pid, what) {
         await new Promise((resolve) => setTimeout(resolve, 500));
       }
     })();
-    await cpuOver(pid, 'in play');
+    await cpuOver(playingPid, 'in play');
     await steering;
     await game.close();
     server.stop();
-    await browser.close();
+    await playing.close();
   }
 })();

@@ -9,8 +9,9 @@ const kCache = `glix-${kSite.version}`;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(kCache);
-    // Past the browser's own cache: the files of this version, not what it kept of another.
-    await cache.addAll(kSite.files.map((file) => new Request(file, {cache: 'reload'})));
+    // Each file as the server has it now, not what the browser's own cache kept of another
+    // version; a file the page has just fetched comes as "not modified", not again whole.
+    await cache.addAll(kSite.files.map((file) => new Request(file, {cache: 'no-cache'})));
     await self.skipWaiting();
   })());
 });

@@ -30,13 +30,13 @@ const kTypes = {
 // A static server over the site on a free port, as a plain web server serves it: no
 // compression, no headers of its own. `sent` counts the bytes of each answer by path;
 // `stop` ends it and every connection, as a network that goes away. Its `rules` make a path
-// `missing` (404), `dropped` (the connection cut: a failed fetch) or `replaced` by a
-// function of its bytes.
+// `missing` (404), `dropped` (the connection cut: a failed fetch), `replaced` by a function
+// of its bytes or `slowed` (sent in eight parts a fifth of a second apart).
 function startServer() {
   return new Promise((resolve, reject) => {
     const sent = {};
     const sockets = new Set();
-    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map()};
+    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map(), slowed: new Set()};
     const server = http.createServer((request, response) => {
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       if (rules.dropped.has(name)) {
@@ -67,7 +67,20 @@ function startServer() {
       sent[name] = (sent[name] || 0) + bytes.length;
       response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
                                'Content-Length': bytes.length, 'Last-Modified': modified.toUTCString()});
-      response.end(bytes);
+      if (!rules.slowed.has(name)) {
+        response.end(bytes);
+        return;
+      }
+      const part = Math.ceil(bytes.length / 8);
+      const sendPart = (at) => {
+        if (at >= bytes.length) {
+          response.end();
+          return;
+        }
+        response.write(bytes.subarray(at, at + part));
+        setTimeout(() => sendPart(at + part), 200);
+      };
+      sendPart(0);
     });
     server.on('connection', (socket) => {
       sockets.add(socket);

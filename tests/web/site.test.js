@@ -118,6 +118,29 @@ for (const engine of kEngines) {
            await finish(game);
          });
 
+    test('the status line shows the game coming in on a slow line', async () => {
+      const server = await startServer();
+      server.rules.slowed.add('/glix.wasm');
+      const size = Math.round(fs.statSync(path.join(kSite, 'glix.wasm')).size / 1024);
+      const game = await open({server});
+      const seen = await game.page.evaluate(() => new Promise((resolve) => {
+        const status = document.getElementById('status');
+        const texts = [status.textContent];
+        new MutationObserver(() => {
+          texts.push(status.textContent);
+          if (!/^Loading/.test(status.textContent)) resolve(texts);
+        }).observe(status, {childList: true, characterData: true, subtree: true});
+      }));
+      const parts = seen.map((text) => /^Loading the game: (\d+) of (\d+) kB$/.exec(text))
+          .filter(Boolean).map((match) => [Number(match[1]), Number(match[2])]);
+      assert.ok(parts.length >= 4, `the parts as they came: ${JSON.stringify(seen)}`);
+      assert.ok(parts.every(([, total]) => total === size), `of ${size} kB`);
+      assert.ok(parts.every(([got], i) => i === 0 || got >= parts[i - 1][0]), 'growing');
+      assert.equal(parts[parts.length - 1][0], size, 'all of it');
+      await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+      await finish(game);
+    });
+
     // What cannot be had, and what the page says of it; the message stays up through the
     // keys and hints that follow.
     for (const [what, options, said] of [

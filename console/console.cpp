@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+
 #include "console/recording.h"
 #include "console/replay.h"
 
@@ -72,7 +74,11 @@ void Console::sleepWhileIdle() {
     idlePollBegun_ = true;
   }
   for (;;) {
-    host_.waitUntil(idlePollStartNs_ + kLongestIdleSleepNs, true);
+    TimeNs deadline = idlePollStartNs_ + kLongestIdleSleepNs;
+    // A recording is written out on time however long the prompt sleeps.
+    if (recorder_ != nullptr) deadline = std::min(deadline, recorder_->nextWriteOutNs());
+    host_.waitUntil(deadline, true);
+    if (recorder_ != nullptr) recorder_->writeOutIfDue(host_.now());
     host_.pollInput();
     const TimeNs slept = host_.now() - idlePollStartNs_;
     if (keyboard_.hasKey()) {

@@ -172,8 +172,13 @@ expect_terminal_restored "after the replay"
 # anything.
 stop_tmux
 printf 'glix-recording 1\nwait-count-us 1000\nempty 3 +0\nstick 1 2 3\n' >"$WORK/bad.rec"
+mkfifo "$WORK/fifo"
 for case in "--record $WORK/none/x.rec|glix: cannot create the recording $WORK/none/x.rec: No such file or directory" \
-  "--replay $WORK/bad.rec|glix: $WORK/bad.rec: line 4: 'stick' needs four axis counts and a number of samples"; do
+  "--replay $WORK/bad.rec|glix: $WORK/bad.rec: line 4: 'stick' needs four axis counts and a number of samples" \
+  "--record $WORK/fifo|glix: cannot create the recording $WORK/fifo: it is a FIFO or a socket, not a file" \
+  "--replay $WORK/fifo|glix: cannot read the recording $WORK/fifo: it is not a regular file" \
+  "--replay $WORK|glix: cannot read the recording $WORK: it is a directory" \
+  "--record /dev/tty|glix: cannot create the recording /dev/tty: it is a terminal, where the recording would be written over the game"; do
   GLIX_ARGS="${case%%|*}" start_glix || fail "glix did not start with ${case%%|*}"
   expect_exit_status 1
   # Joined where the pane wrapped the long message.

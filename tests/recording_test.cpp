@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "console/replay.h"
 #include "game/replay_check.h"
 #include "game_fixture.h"
+#include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
@@ -115,6 +117,23 @@ TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
             "glix-recording 1\nwait-count-us 1000\nkey 50 +300\nempty 2 +30\n"
             "stick 1 2 - - 1\nend signal 15 +0\n");
   RecordingWriter::finishFromSignalHandler(15);  // no writer open: nothing happens
+}
+
+TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  RecordingWriter writer(fd, kDefaultWaitCountNs);
+  writer.startClock(0);
+  // 36 bytes of header and 16262 of key lines leave less room than a line needs in the
+  // 16 KiB buffer, so the end line that the handler adds must write the buffer out first.
+  for (int i = 0; i < 8; ++i) writer.keyRead(keyOf({9}), 0);      // "key 9 +0", 9 bytes
+  for (int i = 0; i < 1619; ++i) writer.keyRead(keyOf({49}), 0);  // "key 49 +0", 10 bytes
+  EXPECT_EQ(writer.failure(), "");
+  const long before = sim::allocationCount();
+  const int failure = RecordingWriter::finishFromSignalHandler(15);
+  EXPECT_EQ(sim::allocationCount(), before);
+  EXPECT_EQ(failure, ENOSPC);
+  EXPECT_STREQ(failureText(failure), "No space left on device");
 }
 
 TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {

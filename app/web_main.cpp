@@ -1,10 +1,13 @@
 // glix in a browser page: the game on the web host, until the player quits.
-#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/number_option.h"
 #include "console/pausable_clock.h"
+#include "console/text_lines.h"
 #include "game/flow.h"
 #include "platform/picture/psf_font.h"
 #include "platform/web/page_calls.h"
@@ -28,10 +31,14 @@ std::string play(const glix::PsfFont& font) {
   glix::WebHost host(font, clock, audio, stick);
   const glix::PageEvents events(host);
   glix::Console console(host);
-  const double waitCountUs = glix::page::waitCountUsAsked();
-  if (waitCountUs > 0) {
-    console.timing().setWaitCountNs(
-        std::llround(waitCountUs * static_cast<double>(glix::kNsPerUs)));
+  // The same rule as glix's --wait-count-us; a value it refuses is said and left at the default.
+  if (const std::string asked = glix::page::waitCountUsAsked(); !asked.empty()) {
+    if (const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(asked)) {
+      console.timing().setWaitCountNs(*ns);
+    } else {
+      std::fprintf(stderr, "glix: ?wait-count-us= needs %s, not %s; the game runs at the default\n",
+                   glix::waitCountUsNeeds().c_str(), glix::quoted(asked).c_str());
+    }
   }
   glix::Game game(console);
   const glix::ProgramOutcome outcome = glix::runProgram(game);

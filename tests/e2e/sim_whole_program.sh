@@ -2,13 +2,14 @@
 # A whole program run in the simulator, driven as a player would: the title, both choices,
 # a game that nothing steers (so it is lost), the game-over screen, a second game, and "Q".
 set -euo pipefail
-sim="$1/tools/glix-sim"
-
+output=""
 fail() {
   echo "FAIL: $1" >&2
   printf '%s\n' "$output" >&2
   exit 1
 }
+source "$(dirname "$0")/e2e_setup.bash" "$1"
+sim="$SIM"
 
 output=$("$sim" <<'SCRIPT'
 until Easy (1)    Difficult (2)

@@ -4,7 +4,6 @@
 # score and print the same every time, and in the terminal, which must show the same end
 # screen and then stop, saying that the recording was cut short.
 source "$(dirname "$0")/terminal_tmux.bash"
-SIM="$BUILD_DIR/tools/glix-sim"
 # KEEP_RECORDING=FILE keeps the game recorded here, to look at or replay afterwards.
 RECORDING="${KEEP_RECORDING:-$WORK/game.rec}"
 

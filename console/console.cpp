@@ -8,7 +8,11 @@
 namespace glix {
 
 Console::Console(Host& host)
-    : host_(host), sound_(host), screen_(&sound_, &keyboard_), joystick_(stickTap_), timing_(host) {
+    : host_(host),
+      sound_(waitingHost_),
+      screen_(&sound_, &keyboard_),
+      joystick_(stickTap_),
+      timing_(waitingHost_) {
   host_.connect(screen_, keyboard_);
 }
 
@@ -74,11 +78,7 @@ void Console::sleepWhileIdle() {
     idlePollBegun_ = true;
   }
   for (;;) {
-    TimeNs deadline = idlePollStartNs_ + kLongestIdleSleepNs;
-    // A recording is written out on time however long the prompt sleeps.
-    if (recorder_ != nullptr) deadline = std::min(deadline, recorder_->nextWriteOutNs());
-    host_.waitUntil(deadline, true);
-    if (recorder_ != nullptr) recorder_->writeOutIfDue(host_.now());
+    waitingHost_.waitUntil(idlePollStartNs_ + kLongestIdleSleepNs, true);
     host_.pollInput();
     const TimeNs slept = host_.now() - idlePollStartNs_;
     if (keyboard_.hasKey()) {
@@ -95,6 +95,16 @@ void Console::sleepWhileIdle() {
       return;
     }
   }
+}
+
+void Console::WritingOutHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  RecordingWriter* recorder = console_.recorder_;
+  if (recorder == nullptr) {
+    console_.host_.waitUntil(deadline, wakeOnKey);
+    return;
+  }
+  console_.host_.waitUntil(std::min(deadline, recorder->nextWriteOutNs()), wakeOnKey);
+  recorder->writeOutIfDue(console_.host_.now());
 }
 
 int Console::readStick(int index) {

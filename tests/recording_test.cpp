@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -189,6 +190,35 @@ TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
     const auto parsed = parseRecording(host.left);
     ASSERT_TRUE(std::holds_alternative<Recording>(parsed)) << host.left;
     EXPECT_GE(std::get<Recording>(parsed).keys.back().lastReadNs, death - ms(2000)) << host.left;
+  }
+}
+
+TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
+  // A key read half a second in waits for the next write-out; the long waits that follow
+  // (a delay of 1000 counts of 100 ms, a queue of twenty-second tones) must not hold it back.
+  const std::pair<const char*, std::function<void(Console&)>> waits[] = {
+      {"delay",
+       [](Console& console) {
+         console.timing().setWaitCountNs(100 * kNsPerMs);
+         console.waitCounts(1000);
+       }},
+      {"tones",
+       [](Console& console) {
+         for (int i = 0; i < 40; ++i) console.playTone(500, 364);
+       }},
+  };
+  for (const auto& [name, wait] : waits) {
+    TempFile file;
+    DyingHost host(ms(50000), file);
+    Console console(host);
+    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    writer.startClock(host.now());
+    console.recordTo(&writer);
+    sleepUntil(host, ms(500));
+    host.type(character('1'));
+    EXPECT_EQ(console.readKey().view(), "1");
+    EXPECT_THROW(wait(console), DyingHost::Died) << name;
+    EXPECT_NE(host.left.find("\nkey 49 +500\n"), std::string::npos) << name << ": " << host.left;
   }
 }
 

@@ -50,31 +50,35 @@ void TerminalHost::pollInput() {
 void TerminalHost::answerSignals() {
   if (const int signal = signals_.takeEnd(); signal != 0) throw EndedBySignal{signal};
   bool redraw = false;
-  if (signals_.takeStop()) {
-    suspend();
-    redraw = true;
-  }
   if (signals_.takeContinue()) {
     // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
-    session_.resume();
+    (void)session_.resume();
     redraw = true;
   }
-  if (signals_.takeResize()) {
-    size_ = session_.size();
+  // A stop noted after the last continue; or a terminal that another process group has,
+  // the game having been started or continued in the background.
+  if (const int stop = signals_.takeStop(); stop != 0 || !session_.entered()) {
+    suspend(stop != 0 ? stop : SIGTTOU);
     redraw = true;
   }
+  redraw = signals_.takeResize() || redraw;
   if (redraw) {
+    // A resize while the game was stopped went to whoever had the terminal then.
+    size_ = session_.size();
     renderer_.invalidate();
     redrawDue_ = true;
   }
 }
 
-void TerminalHost::suspend() {
+void TerminalHost::suspend(int signal) {
   // The game's moment is kept while the terminal is someone else's.
   setPaused(true);
   session_.suspend();
-  signals_.stopProcess();
-  session_.resume();
+  // Continued in the background, it stops again until it has the terminal, as any program
+  // that needs the terminal does.
+  for (bool continued = signals_.stopProcess(signal); !session_.resume() && continued;) {
+    continued = signals_.stopProcess(SIGTTOU);
+  }
   setPaused(tooSmall_);
 }
 

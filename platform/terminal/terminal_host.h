@@ -50,7 +50,8 @@ class TerminalHost final : public ConnectedHost {
   void takeInput(TimeNs timeoutNs);
   void deliver();
   void setPaused(bool paused);
-  void suspend();
+  // Gives the terminal back and stops by `signal` until continued in the foreground.
+  void suspend(int signal);
 
   TerminalSession& session_;
   SignalWatch& signals_;

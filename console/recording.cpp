@@ -37,6 +37,15 @@ StickReading asLatched(const StickReading& reading) {
 
 std::int64_t wholeMs(TimeNs ns) { return (ns + kNsPerMs / 2) / kNsPerMs; }
 
+// Why a file of this kind cannot take a recording; empty when it can.
+std::string unfitForRecording(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "it is a directory";
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    return "it is a FIFO or a socket, not a file";
+  }
+  return {};
+}
+
 }  // namespace
 
 const char* failureText(int failure) {
@@ -49,19 +58,6 @@ const char* failureText(int failure) {
   return std::strerror(failure);
 #endif
 }
-
-namespace {
-
-// Why a file of this kind cannot take a recording; empty when it can.
-std::string unfitForRecording(const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) return "it is a directory";
-  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-    return "it is a FIFO or a socket, not a file";
-  }
-  return {};
-}
-
-}  // namespace
 
 std::variant<int, std::string> createRecordingFile(const std::string& path) {
   const std::string prefix = "cannot create the recording " + path + ": ";

@@ -11,6 +11,8 @@ if ! declare -F fail >/dev/null; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_setup.bash" "$build"
 work="$WORK"
+# Games the tests play are kept there, not among the tester's own.
+export XDG_STATE_HOME="$work/state"
 game_pid=""
 at_exit '[[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null'
 

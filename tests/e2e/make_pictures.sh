@@ -39,4 +39,7 @@ check docs/pictures/room.png 640x400
 for size in 48 128 256; do
   check "data/icons/hicolor/${size}x${size}/apps/glix.png" "${size}x${size}"
 done
+for icon in 192 512 maskable-512; do
+  check "platform/web/page/icons/glix-$icon.png" "${icon#maskable-}x${icon#maskable-}"
+done
 echo "make-pictures: every picture made, at its size, as committed"

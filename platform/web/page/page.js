@@ -17,7 +17,7 @@ const glixPage = (() => {
       .then((stream) => new Response(stream).arrayBuffer())
       .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
       .catch((error) => {
-        status.textContent = `The game cannot start: the font did not load (${error})`;
+        glixMessages.problem('load', `The game cannot start: the font did not load (${error}).`);
         throw error;
       });
 

@@ -158,7 +158,7 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   try {
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
     host.useClock(clock);
-    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals();
+    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
     // Killed with the display, the game still leaves a whole recording.
     host.onDisplayLost([&] {
       if (files.recorder == nullptr) return;
@@ -288,14 +288,12 @@ int play(Options options) {
   }
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
-    const int fd =
-        ::open(options.recordPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      std::fprintf(stderr, "glix: cannot create the recording %s: %s\n", options.recordPath.c_str(),
-                   std::strerror(errno));
+    const auto created = glix::createRecordingFile(options.recordPath);
+    if (const auto* why = std::get_if<std::string>(&created)) {
+      std::fprintf(stderr, "glix: %s\n", why->c_str());
       return 1;
     }
-    recorder.emplace(fd, options.waitCountUs * glix::kNsPerUs);
+    recorder.emplace(std::get<int>(created), options.waitCountUs * glix::kNsPerUs);
   }
   // Every game played is kept, unless the player names the file or watches a replay; a
   // folder that takes nothing costs a line afterwards, never the game.

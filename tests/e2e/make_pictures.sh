@@ -3,9 +3,9 @@
 # to the tree are the ones it makes now: a change of the look must bring new pictures.
 set -euo pipefail
 build="$1"
+source "$(dirname "$0")/e2e_setup.bash" "$build"
 tree="$(cd "$(dirname "$0")/../.." && pwd)"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+out="$WORK"
 
 "$tree/scripts/make-pictures" "$build" "$out" 2>/dev/null
 

@@ -10,12 +10,8 @@ need_tools Xvfb xdotool python3 tmux
 glix="$build/app/glix"
 tmux_cmd=(tmux -L "glix-display-$$" -f /dev/null)
 listener_pid=""
-end_all() {
-  "${tmux_cmd[@]}" kill-server 2>/dev/null || true
-  [[ -n "$listener_pid" ]] && kill "$listener_pid" 2>/dev/null || true
-  cleanup
-}
-trap end_all EXIT
+at_exit '"${tmux_cmd[@]}" kill-server 2>/dev/null'
+at_exit '[[ -n "$listener_pid" ]] && kill "$listener_pid" 2>/dev/null'
 
 # A display that takes connections and says nothing: a TCP port 6000+N, written to
 # $work/silent once it listens.

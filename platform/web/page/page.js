@@ -132,7 +132,7 @@ const glixPage = (() => {
                index);
       return 1;
     },
-    waitCountUsAsked() { return Number(query.get('wait-count-us')) || 0; },
+    waitCountUsAsked() { return query.get('wait-count-us') || ''; },
     programEnded(message) {
       page.ended = true;
       status.textContent = message ? `The game stopped: ${message}` :

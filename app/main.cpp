@@ -159,6 +159,12 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
     glix::WindowHost host(window, sdl.audio(), sdl.stick());
     host.useClock(clock);
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals();
+    // Killed with the display, the game still leaves a whole recording.
+    host.onDisplayLost([&] {
+      if (files.recorder == nullptr) return;
+      files.recorder->finish(glix::RecordingEnd::failure, host.now());
+      reportRecording(files);
+    });
     try {
       return runOn(host, options, files);
     } catch (const glix::WindowClosed&) {
@@ -322,7 +328,9 @@ int play(Options options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-      if (!onTerminal() || !terminalCanPlay()) {
+      // A window asked for and not to be had ends the program; the terminal is for the
+      // default mode.
+      if (options.display == Display::window || !onTerminal() || !terminalCanPlay()) {
         if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
         return 1;
       }

@@ -1,9 +1,11 @@
 #include "platform/sdl/window_host.h"
 
+#include "platform/common/message_without_waiting.h"
 #include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +16,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
 #include "platform/picture/window_layout.h"
+#include "platform/sdl/display_probe.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -25,6 +28,8 @@ constexpr const char* kWindowTitle = "GLIX";
 constexpr const char* kPausedWindowTitle = "GLIX - paused";
 constexpr int kPausedLookAgainMs = 1000;
 constexpr int kMaxStartingScale = 8;
+// A display that has not answered by then is taken as none.
+constexpr std::chrono::milliseconds kDisplayAnswerLimit{2000};
 
 void setVideoHints() {
   // The program handles its own signals; a minimised window must not cost the game its pace,
@@ -33,6 +38,13 @@ void setVideoHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Drawn by SDL's software renderer into the window's own surface, sent to the display as
+  // it is (X11's shared memory), not through an OpenGL texture: a step changes a few cells,
+  // and only those go out, where a GL renderer draws and swaps the whole window each frame
+  // (with Mesa's software GL, a dozen threads woken for each). The environment may still
+  // choose another (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 std::string sdlFailure(const std::string& what) {
@@ -72,6 +84,21 @@ bool videoReachesAPlayer() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// The window events after which the window's picture must be drawn whole again; focus, the
+// pointer coming and going and moves leave it as it stands.
+bool needsWholeFrame(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
 // The font, or the default one in its place with a word on the standard error when it lacks
 // some of the game's characters.
 PsfFont loadFont(const WindowOptions& options) {
@@ -88,6 +115,7 @@ bool windowAvailable() {
       std::getenv("SDL_VIDEODRIVER") == nullptr) {
     return false;
   }
+  if (!whyNoDisplayAnswers(kDisplayAnswerLimit).empty()) return false;
   setVideoHints();
   if (!startVideo()) return false;
   const bool displays = videoReachesAPlayer() && SDL_GetNumVideoDisplays() > 0;
@@ -100,13 +128,22 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
       stick_(stick),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      picture_(font_),
-      watch_(std::make_unique<X11WindowWatch>()) {
+      picture_(font_) {
+  // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
+  // Xlib's global lock, which the watch's handler calls would wait for.
+  if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {
+    throw WindowError("cannot open a window: " + why);
+  }
+  watch_ = std::make_unique<X11WindowWatch>();
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError("cannot open a window: no display answers");
+    // SDL says no more than that it fell back to a driver that shows nothing; a program out
+    // of file descriptors is told so.
+    const std::string shortage = descriptorShortage();
+    throw WindowError("cannot open a window: " +
+                      (shortage.empty() ? std::string("no display answers") : shortage));
   }
   const int boxWidth = picture_.pictureWidth();
   const int boxHeight = shownHeight(boxWidth, picture_.pictureHeight(), crtAspect_);
@@ -119,11 +156,14 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
     throw WindowError(sdlFailure("the window"));
   }
   SDL_SetWindowMinimumSize(window_, boxWidth / 4, boxHeight / 4);
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (sdlRenderer_ == nullptr)
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdlRenderer_ != nullptr) makePictureTexture();
-  if (texture_ == nullptr) {
+  if (sdlRenderer_ != nullptr) {
+    presenter_ = std::make_unique<FramePresenter>(window_, sdlRenderer_, picture_, crtAspect_);
+  }
+  if (presenter_ == nullptr || !presenter_->makeTexture()) {
+    presenter_.reset();
     const std::string message =
         sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
@@ -136,7 +176,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
   // as it may be destroyed from then on.
   watch_->watch(window_);
   SDL_ShowWindow(window_);
-  scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
+  frameIntervalNs_ = presenter_->frameIntervalNs();
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
@@ -144,8 +184,7 @@ WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSour
 WindowHost::~WindowHost() {
   {
     const X11WindowWatch::Drawing drawing;
-    scaler_.reset();
-    SDL_DestroyTexture(texture_);
+    presenter_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
   }
   SDL_DestroyWindow(window_);
@@ -167,7 +206,7 @@ void WindowHost::handle(const SDL_Event& event) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      needPresent_ = true;
+      if (needsWholeFrame(event.window.event)) needPresent_ = true;
       pausedWhileHidden_ = hidden();
       updatePause();
       break;
@@ -191,27 +230,26 @@ void WindowHost::handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture went with the device: the picture's is made afresh at the next frame.
-      SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
-      scaler_->reset();
+      presenter_->deviceReset();
       [[fallthrough]];
-    case SDL_RENDER_TARGETS_RESET:
-      picture_.invalidate();
-      needPresent_ = true;
-      break;
+    case SDL_RENDER_TARGETS_RESET: needPresent_ = true; break;
     default: break;
   }
 }
 
 void WindowHost::savePicture() {
   if (screen_ == nullptr) return;
-  const std::string path = newPicturePath(pictureFolder(), std::time(nullptr));
+  const NewPictureFile file = createPictureFile(pictureFolder(), std::time(nullptr));
+  if (file.fd < 0) {
+    sayWithoutWaiting("glix: " + file.error + "\n");
+    return;
+  }
   try {
-    writeScreenPng(path, *screen_, font_);
-    std::fprintf(stderr, "glix: saved the screen as %s\n", path.c_str());
+    writeScreenPng(file.fd, file.path, *screen_, font_);
+    sayWithoutWaiting("glix: saved the screen as " + file.path + "\n");
   } catch (const PictureError& error) {
     // The game goes on without its picture.
-    std::fprintf(stderr, "glix: %s\n", error.what());
+    sayWithoutWaiting(std::string("glix: ") + error.what() + "\n");
   }
 }
 
@@ -230,8 +268,9 @@ void WindowHost::pumpEvents() {
   // A window destroyed from outside is closed as by its close button.
   if (watch_->gone()) closed_ = true;
   if (closed_) {
-    // The sound stops with the window rather than playing on after it has gone.
-    audio_.setPaused(false);
+    // The sound stops with the window rather than playing on after it has gone. A paused
+    // speaker stays paused (its tones are dropped all the same), and one asleep stays
+    // asleep: woken, it would be opened only to be played out and closed on the way out.
     audio_.stopAll(now());
     throw WindowClosed{};
   }
@@ -247,58 +286,25 @@ void WindowHost::presentNow() {
   // A window destroyed from outside is drawn no more; the next wait or poll closes it.
   if (watch_->gone()) return;
   const X11WindowWatch::Drawing drawing;
-  const std::string problem = drawFrame();
+  const std::string problem = presenter_->present(screen_, needPresent_);
   if (problem.empty()) {
-    SDL_RenderPresent(sdlRenderer_);
     if (screen_ != nullptr) presentedRevision_ = screen_->revision();
     needPresent_ = false;
   } else {
-    // The frame is dropped and drawn whole at the next one, with textures made afresh in case
-    // the device lost them; a renderer that keeps failing is reported once.
-    picture_.invalidate();
-    scaler_->reset();
+    // The frame is dropped and drawn whole at the next one; a renderer that keeps failing is
+    // reported once.
     needPresent_ = true;
-    if (!drawFailureReported_) {
-      std::fprintf(stderr, "glix: cannot draw the window: %s\n", problem.c_str());
-    }
+    if (!drawFailureReported_) sayWithoutWaiting("glix: cannot draw the window: " + problem + "\n");
     drawFailureReported_ = true;
   }
   lastPresentNs_ = now();
-}
-
-void WindowHost::makePictureTexture() {
-  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               picture_.pictureWidth(), picture_.pictureHeight());
-}
-
-std::string WindowHost::drawFrame() {
-  if (texture_ == nullptr) {
-    makePictureTexture();
-    if (texture_ == nullptr) return std::string("SDL_CreateTexture: ") + SDL_GetError();
-    picture_.invalidate();
-  }
-  if (screen_ != nullptr && picture_.draw(*screen_)) {
-    const auto& pixels = picture_.pixels();
-    if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),
-                          picture_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
-      return std::string("SDL_UpdateTexture: ") + SDL_GetError();
-    }
-  }
-  int outputWidth = 0;
-  int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
-    return std::string("SDL_GetRendererOutputSize: ") + SDL_GetError();
-  }
-  const ScalePlan plan = planScaling(outputWidth, outputHeight, picture_.pictureWidth(),
-                                     picture_.pictureHeight(), crtAspect_);
-  return scaler_->draw(texture_, picture_.pictureWidth(), picture_.pictureHeight(), plan);
 }
 
 void WindowHost::presentIfDue() {
   const bool changed = screen_ != nullptr && screen_->revision() != presentedRevision_;
   // A hidden window is drawn again when it shows, which sends an event.
   if (!(changed || needPresent_) || hidden()) return;
-  if (now() - lastPresentNs_ < kFrameIntervalNs && lastPresentNs_ != 0) return;
+  if (now() - lastPresentNs_ < frameIntervalNs_ && lastPresentNs_ != 0) return;
   presentNow();
 }
 
@@ -329,7 +335,7 @@ void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
     const bool framePending = screen_ != nullptr &&
                               (screen_->revision() != presentedRevision_ || needPresent_) &&
                               !hidden();
-    if (framePending) until = std::min(until, lastPresentNs_ + kFrameIntervalNs);
+    if (framePending) until = std::min(until, lastPresentNs_ + frameIntervalNs_);
     const TimeNs left = until - current;
     // A wait that a key may end is a prompt's idle pause, which may run a little long; it
     // sleeps in whole milliseconds. Other waits pace the game and end on time.

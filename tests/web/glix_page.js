@@ -31,12 +31,14 @@ const kTypes = {
 // compression, no headers of its own. `sent` counts the bytes of each answer by path;
 // `stop` ends it and every connection, as a network that goes away. Its `rules` make a path
 // `missing` (404), `dropped` (the connection cut: a failed fetch), `replaced` by a function
-// of its bytes or `slowed` (sent in eight parts a fifth of a second apart).
+// of its bytes, `slowed` (sent in eight parts a fifth of a second apart) or `added` (bytes
+// served at a path the site does not have, so that a test's files stay out of the site).
 function startServer() {
   return new Promise((resolve, reject) => {
     const sent = {};
     const sockets = new Set();
-    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map(), slowed: new Set()};
+    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map(), slowed: new Set(),
+                   added: new Map()};
     const server = http.createServer((request, response) => {
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       if (rules.dropped.has(name)) {
@@ -45,6 +47,12 @@ function startServer() {
       }
       if (rules.missing.has(name)) {
         response.writeHead(404).end('not found');
+        return;
+      }
+      if (rules.added.has(name)) {
+        const bytes = Buffer.from(rules.added.get(name));
+        response.writeHead(200, {'Content-Type': 'application/octet-stream',
+                                 'Content-Length': bytes.length}).end(bytes);
         return;
       }
       const file = path.join(kSite, name.endsWith('/') ? `${name}index.html` : name);

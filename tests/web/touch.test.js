@@ -176,6 +176,8 @@ for (const engine of kEngines) {
             settingsRows: [...document.getElementById('settings').children].filter(shown)
                 .map((element) => box(element)),
             barText: document.getElementById('bar').innerText,
+            // Shown only while a replay plays, or when one is refused.
+            bannerShown: shown(document.getElementById('replay-banner')),
           };
         });
         const {viewport} = layout;
@@ -207,6 +209,7 @@ for (const engine of kEngines) {
           assert.ok(inside(setting), `a setting inside: ${JSON.stringify(setting)}`);
         }
         assert.doesNotMatch(layout.barText, /F11/);
+        assert.equal(layout.bannerShown, false, 'no replay banner while the player plays');
         // The picture as wide as the screen upright; beside the controls, as tall as fits.
         const canvasWidth = layout.canvas.right - layout.canvas.left;
         if (height > width) assert.ok(canvasWidth >= width - 2, `the picture across (${canvasWidth})`);

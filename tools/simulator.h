@@ -25,7 +25,8 @@ class Simulator final : public HeadlessHost, public GameObserver {
   int run();
 
   // Host and observer hooks.
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
+  void present(const TextScreen& screen, std::vector<HostEvent>& events) override;
+  TimeNs dueIn() const override;
   void pollInput() override;
   void toneRequested(float frequency, float lengthClockTicks) override;
   void tickStarting() override;

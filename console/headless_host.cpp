@@ -15,9 +15,9 @@ StickReading ManualStick::sample() {
 }
 
 void VirtualBackend::sendAt(TimeNs at, HostEvent event) {
-  const auto later = std::upper_bound(
-      scheduled_.begin(), scheduled_.end(), at,
-      [](TimeNs time, const Scheduled& scheduled) { return time < scheduled.at; });
+  const auto later =
+      std::upper_bound(scheduled_.begin(), scheduled_.end(), at,
+                       [](TimeNs time, const Scheduled& scheduled) { return time < scheduled.at; });
   scheduled_.insert(later, Scheduled{at, std::move(event)});
 }
 

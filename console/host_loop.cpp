@@ -35,6 +35,7 @@ LoopHost::LoopHost(HostBackend& backend, HostParts parts)
     : backend_(backend), clock_(parts.clock), audio_(parts.audio), stickWatch_(parts.stick) {}
 
 void LoopHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  noticeStickGone();
   for (;;) {
     if (screen_ != nullptr) {
       events_.clear();
@@ -61,10 +62,13 @@ void LoopHost::takeEvents(TimeNs timeoutNs) {
   events_.clear();
   backend_.wait(timeoutNs, events_);
   for (const HostEvent& event : events_) take(event);
-  if (stickWatch_.went) {
-    stickWatch_.went = false;
-    if (pauseWhenStickGoes_) change(PauseInput::stickGone);
-  }
+  noticeStickGone();
+}
+
+void LoopHost::noticeStickGone() {
+  if (!stickWatch_.went) return;
+  stickWatch_.went = false;
+  if (pauseWhenStickGoes_) change(PauseInput::stickGone);
 }
 
 void LoopHost::take(const HostEvent& event) {

@@ -82,6 +82,7 @@ class LoopHost : public ConnectedHost {
   void takeKey(const host_event::Key& key);
   void change(PauseInput input);
   void lookForStick();
+  void noticeStickGone();
 
   HostBackend& backend_;
   PausableClock& clock_;

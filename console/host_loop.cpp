@@ -35,7 +35,8 @@ LoopHost::LoopHost(HostBackend& backend, HostParts parts)
     : backend_(backend), clock_(parts.clock), audio_(parts.audio), stickWatch_(parts.stick) {}
 
 void LoopHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  noticeStickGone();
+  // Whatever has come is taken in first, even by a wait already due.
+  takeEvents(0);
   for (;;) {
     if (screen_ != nullptr) {
       events_.clear();

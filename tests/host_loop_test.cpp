@@ -213,8 +213,10 @@ TEST_F(HostLoopTest, AKeyEndsAWaitThatAKeyMayEndButNoOther) {
 TEST_F(HostLoopTest, TheBackendIsWokenWhenItsOwnThingIsDue) {
   backend.due = ms(30);
   host.waitUntil(ms(100), false);
-  ASSERT_FALSE(backend.timeouts.empty());
-  EXPECT_EQ(backend.timeouts.front(), ms(30));
+  // A look at what has come, then sleeps no longer than the backend's due time.
+  ASSERT_GE(backend.timeouts.size(), 2U);
+  EXPECT_EQ(backend.timeouts[0], 0);
+  EXPECT_EQ(backend.timeouts[1], ms(30));
   EXPECT_EQ(host.now(), ms(100));
 }
 

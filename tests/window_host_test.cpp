@@ -40,7 +40,7 @@ class WindowHostTest : public ::testing::Test {
     WindowOptions options;
     options.fontPath = font.path();
     options.scale = 1;
-    host = std::make_unique<WindowHost>(options, sink, stick);
+    host = std::make_unique<WindowHost>(options, HostParts{clock, sink, stick});
     console = std::make_unique<Console>(*host);
     console->screen().setWidth(40);
   }
@@ -96,6 +96,7 @@ class WindowHostTest : public ::testing::Test {
   std::string read() { return std::string(console->readKey().view()); }
 
   TempFile font{makePsf1(16, identityOrder())};
+  PausableClock clock{realClockNow};
   RecordingSink sink;
   ManualStick stick;
   std::unique_ptr<WindowHost> host;
@@ -230,10 +231,15 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
-  EXPECT_THROW(host->waitUntil(host->now() + kNsPerMs, true), WindowClosed);
+  EXPECT_THROW(host->waitUntil(host->now() + kNsPerMs, true), RunEnded);
   EXPECT_EQ(sink.stops, 1);
   // Every later wait or poll ends the same way, so nothing can carry on.
-  EXPECT_THROW(host->pollInput(), WindowClosed);
+  try {
+    host->pollInput();
+    ADD_FAILURE() << "a poll after the close went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended, RunEnded{RunEnded::How::closed});
+  }
 }
 
 TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
@@ -243,7 +249,7 @@ TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
   options.fontPath = font.path();
   options.scale = 16;
   ::testing::internal::CaptureStderr();
-  const WindowHost large(options, sink, stick);
+  const WindowHost large(options, HostParts{clock, sink, stick});
   const std::string said = ::testing::internal::GetCapturedStderr();
   int width = 0;
   int height = 0;

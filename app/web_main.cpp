@@ -25,7 +25,7 @@ std::string play(const glix::PsfFont& font) {
   glix::PausableClock clock(glix::browserNow);
   glix::WebAudio audio(clock);
   glix::WebStick stick;
-  glix::WebHost host(font, clock, audio, stick);
+  glix::WebHost host(font, glix::HostParts{clock, audio, stick});
   const glix::PageEvents events(host);
   glix::Console console(host);
   const double waitCountUs = glix::page::waitCountUsAsked();

@@ -20,7 +20,7 @@
 #include "game/flow.h"
 #include "game/replay_check.h"
 #include "game/shown_characters.h"
-#include "platform/real_clock.h"
+#include "platform/common/real_clock.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
 #include "platform/terminal/colours.h"

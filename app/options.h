@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/timing.h"
-#include "platform/sdl/sound_options.h"
+#include "platform/audio/sound_options.h"
 
 namespace glix::app {
 

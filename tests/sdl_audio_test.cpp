@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "console/sound.h"
 #include "platform/sdl/sdl_session.h"
@@ -13,6 +15,25 @@
 namespace glix::testing {
 namespace {
 
+// What the disk driver wrote to `file`, first channel only; the file is removed.
+Samples firstChannelOf(const std::filesystem::path& file, int channels) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> interleaved;
+  float sample = 0.0f;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) interleaved.push_back(sample);
+  std::filesystem::remove(file);
+  Samples samples;
+  for (std::size_t i = 0; i < interleaved.size(); i += static_cast<std::size_t>(channels)) {
+    samples.push_back(interleaved[i]);
+  }
+  return samples;
+}
+
+std::filesystem::path diskFile(const char* name) {
+  return std::filesystem::temp_directory_path() /
+         ("glix_disk_audio_" + std::to_string(getpid()) + name + ".raw");
+}
+
 // Plays `tones` through the game's tone queue and the SDL speaker; returns the first
 // channel of what the device was given, and its sample rate.
 struct Recording {
@@ -21,8 +42,7 @@ struct Recording {
 };
 template <typename Tones>
 Recording playThroughDisk(Tones&& tones) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("glix_disk_audio_" + std::to_string(getpid()) + ".raw");
+  const auto file = diskFile("");
   const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   const ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
   Recording recording;
@@ -44,14 +64,7 @@ Recording playThroughDisk(Tones&& tones) {
     queue.waitUntilIdle();
     EXPECT_TRUE(session.speaker()->waitUntilPlayedOut(std::chrono::seconds(10)));
   }
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> interleaved;
-  float sample = 0.0f;
-  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) interleaved.push_back(sample);
-  std::filesystem::remove(file);
-  for (std::size_t i = 0; i < interleaved.size(); i += static_cast<std::size_t>(channels)) {
-    recording.samples.push_back(interleaved[i]);
-  }
+  recording.samples = firstChannelOf(file, channels);
   return recording;
 }
 
@@ -97,6 +110,62 @@ TEST(SdlAudioTest, TwoTonesComeOutAtTheirPitchAndLengthBackToBack) {
   // It swells in and dies away over about a millisecond instead of clicking on and off.
   EXPECT_GE(ms(static_cast<double>(riseFrames(sound, peak))), 0.5);
   EXPECT_GE(ms(static_cast<double>(fallFrames(sound, peak))), 0.5);
+}
+
+// Once nothing has sounded for a while the device is closed, so that SDL's audio thread
+// sleeps at the prompts; the next tone opens it again in time. The disk driver writes each
+// opening to a file of its own: after the silence the tone starts where the clock puts it
+// (not at the device's first sample, as a tone handed over too late would), whole, at its
+// pitch, swelling in.
+TEST(SdlAudioTest, TheDeviceSleepsWhileNothingSoundsAndWakesInTimeForTheNextTone) {
+  const auto before = diskFile("_before");
+  const auto after = diskFile("_after");
+  const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  auto output = std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", before.string());
+  SteadyHost host;
+  SdlSession session(SoundOptions{}, host.clock());
+  SdlAudioSink* speaker = session.speaker();
+  ASSERT_NE(speaker, nullptr);
+  host.useAudio(session.audio());
+  SoundQueue queue(host);
+  queue.playTone(500, 0.5f);
+  queue.waitUntilIdle();
+  // The device writes its file out as it closes.
+  const auto fallAsleep = [speaker] {
+    const auto giveUp =
+        std::chrono::steady_clock::now() + SdlAudioSink::kStayAwake + std::chrono::seconds(5);
+    while (speaker->awake() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !speaker->awake();
+  };
+  EXPECT_TRUE(fallAsleep()) << "asleep once nothing sounds";
+  EXPECT_EQ(speaker->wakeUps(), 1);
+
+  output.reset();  // first, or it would put back the first file as it goes
+  output = std::make_unique<ScopedEnv>("SDL_DISKAUDIOFILE", after.string());
+  queue.playTone(392, 5);  // 160 fast ticks, 274.6 ms
+  queue.waitUntilIdle();
+  EXPECT_TRUE(speaker->awake());
+  EXPECT_TRUE(fallAsleep()) << "asleep again";
+  EXPECT_EQ(speaker->wakeUps(), 2);
+  const int rate = speaker->sampleRate();
+  const Samples sound = firstChannelOf(after, speaker->channels());
+  std::filesystem::remove(before);
+  const float peak = peakOf(sound);
+  const auto span = loudSpan(sound, peak / 2);
+  ASSERT_TRUE(span);
+  const auto ms = [rate](double frames) { return frames * 1000.0 / rate; };
+  const double lagMs = static_cast<double>(speaker->lagNs()) / 1e6;
+  EXPECT_GT(ms(static_cast<double>(span->begin)), 2.0) << "placed by the clock, not late";
+  EXPECT_LT(ms(static_cast<double>(span->begin)), lagMs + 2.0) << "not held back either";
+  EXPECT_NEAR(ms(static_cast<double>(span->end - span->begin)), 274.6, 1.0);
+  EXPECT_FALSE(dropsOut(sound, *span, static_cast<std::size_t>(rate / 1000), 0.8f * peak));
+  const auto crossings = risingCrossings(sound, *span);
+  EXPECT_NEAR(frequencyBetween(crossings, static_cast<double>(span->begin),
+                               static_cast<double>(span->end), rate),
+              392.11, 0.2);
+  EXPECT_GE(ms(static_cast<double>(riseFrames(sound, peak))), 0.5);
 }
 
 }  // namespace

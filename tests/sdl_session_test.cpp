@@ -9,7 +9,7 @@
 #include <csignal>
 #include <thread>
 
-#include "platform/sdl/sound_options.h"
+#include "platform/audio/sound_options.h"
 #include "sdl_fixture.h"
 
 namespace glix::testing {

@@ -1,6 +1,6 @@
 // The window's stick map and the game's steering read the same neutral bands: a stick at
 // rest steers nothing, and a push just past the edge of the band steers.
-#include "platform/sdl/stick_counts.h"
+#include "platform/common/stick_counts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,27 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/host.h"
-#include "platform/sdl/tone_renderer.h"
+#include "platform/audio/tone_renderer.h"
 
 namespace glix {
 
 // The speaker on SDL's default audio output. The game thread hands tones over without
 // waiting; SDL's audio thread turns them into sound. Needs SDL's audio part started.
+//
+// A device that is open costs wake-ups even while it plays silence, paused or not, so once
+// nothing has sounded for a while (or the game is paused) the device is closed, and it opens
+// again when the next tone is handed over. Both happen on a thread of the sink's own, so the
+// game never waits for the device; the sound trails the clock by more than a device takes to
+// open, so the first tone after a silence still starts where the clock puts it.
 class SdlAudioSink final : public AudioSink {
  public:
   // The game's clock (Host::now). It is read on the audio thread, so it must be safe to
@@ -28,9 +37,9 @@ class SdlAudioSink final : public AudioSink {
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
-  void play(const ScheduledTone& tone) override { renderer_->play(tone); }
+  void play(const ScheduledTone& tone) override;
   void stopAll(TimeNs) override { renderer_->stopAll(); }
-  void setPaused(bool paused) override { renderer_->setPaused(paused); }
+  void setPaused(bool paused) override;
 
   // 0 to 100; the level follows the square of it.
   void setVolume(int percent) { renderer_->setVolume(percent); }
@@ -45,16 +54,37 @@ class SdlAudioSink final : public AudioSink {
   // it all came out.
   bool waitUntilPlayedOut(std::chrono::milliseconds longest);
 
+  // Whether the device is open now, and how many times it has been opened so far.
+  bool awake() const;
+  int wakeUps() const;
+  // How long the device stays open once nothing sounds.
+  static constexpr std::chrono::milliseconds kStayAwake{1000};
+
  private:
+  using Steady = std::chrono::steady_clock;
   explicit SdlAudioSink(Clock clock) : clock_(std::move(clock)) {}
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
   void fill(float* samples, std::size_t frames);
+  bool openDevice(const SDL_AudioSpec& wanted, int allowedChanges, std::string& error);
+  void closeDevice();
+  void keepAwakeUntil(Steady::time_point until);
+  void watch();
 
   Clock clock_;
-  SDL_AudioDeviceID device_ = 0;
+  int volume_ = 0;                // what the renderer starts with
+  SDL_AudioDeviceID device_ = 0;  // 0 while asleep; set and cleared by the watcher
   SDL_AudioSpec spec_{};
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> mono_;  // one callback's worth, for spreading over several channels
+
+  // What the watcher thread goes by; the game thread sets it.
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  Steady::time_point awakeUntil_{};
+  bool paused_ = false;
+  bool ending_ = false;
+  int opened_ = 0;
+  std::thread watcher_;
 };
 
 }  // namespace glix

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/host.h"
+#include "platform/audio/sound_options.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_stick.h"
-#include "platform/sdl/sound_options.h"
 
 namespace glix {
 

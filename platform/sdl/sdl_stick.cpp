@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_stick.h"
 
-#include "platform/sdl/stick_counts.h"
+#include "platform/common/stick_counts.h"
 
 namespace glix {
 

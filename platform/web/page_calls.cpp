@@ -16,11 +16,13 @@ EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, glix_toggle_full_screen, (), { glixPage.toggleFullScreen(); });
 EM_ASYNC_JS(int, glix_font_size, (), { return (await glixPage.font).length; });
 EM_JS(void, glix_copy_font, (void* bytes), { HEAPU8.set(glixPage.fontBytes, bytes); });
-EM_JS(void, glix_play_tone, (double hertz, double startS, double lengthS, double nowS), {
-  glixPage.sound.play(hertz, startS, lengthS, nowS);
+EM_JS(void, glix_play_tone, (int divisor, double lengthFastTicks, double startNs, double nowNs), {
+  glixPage.sound.play(divisor, lengthFastTicks, startNs, nowNs);
 });
-EM_JS(void, glix_stop_tones, (), { glixPage.sound.stopAll(); });
-EM_JS(void, glix_pause_sound, (int paused), { glixPage.sound.setPaused(paused !== 0); });
+EM_JS(void, glix_stop_tones, (double nowNs), { glixPage.sound.stopAll(nowNs); });
+EM_JS(void, glix_pause_sound, (int paused, double nowNs), {
+  glixPage.sound.setPaused(paused !== 0, nowNs);
+});
 EM_JS(void, glix_log_tone_request, (double frequency, double lengthClockTicks), {
   glixPage.logTone({frequency: frequency, lengthClockTicks: lengthClockTicks});
 });
@@ -45,11 +47,11 @@ bool tabHidden() { return glix_tab_is_hidden() != 0; }
 void toggleFullScreen() { glix_toggle_full_screen(); }
 int fontSize() { return glix_font_size(); }
 void copyFont(std::uint8_t* bytes) { glix_copy_font(bytes); }
-void playTone(double hertz, double startS, double lengthS, double nowS) {
-  glix_play_tone(hertz, startS, lengthS, nowS);
+void playTone(int divisor, double lengthFastTicks, double startNs, double nowNs) {
+  glix_play_tone(divisor, lengthFastTicks, startNs, nowNs);
 }
-void stopTones() { glix_stop_tones(); }
-void pauseSound(bool paused) { glix_pause_sound(paused ? 1 : 0); }
+void stopTones(double nowNs) { glix_stop_tones(nowNs); }
+void pauseSound(bool paused, double nowNs) { glix_pause_sound(paused ? 1 : 0, nowNs); }
 void logToneRequest(double frequency, double lengthClockTicks) {
   glix_log_tone_request(frequency, lengthClockTicks);
 }

@@ -23,11 +23,12 @@ void toggleFullScreen();
 int fontSize();
 void copyFont(std::uint8_t* bytes);
 
-// A square-wave tone at `hertz` from `startS` for `lengthS` on the game's clock, which now
-// reads `nowS`.
-void playTone(double hertz, double startS, double lengthS, double nowS);
-void stopTones();
-void pauseSound(bool paused);
+// A tone of the queue handed to the page's tone renderer: its timer divisor, its length in
+// fast ticks and its start on the game's clock, which now reads `nowNs`. Nanoseconds are
+// whole numbers well inside a double's exact range.
+void playTone(int divisor, double lengthFastTicks, double startNs, double nowNs);
+void stopTones(double nowNs);
+void pauseSound(bool paused, double nowNs);
 // A tone as the game asked for it, before any queueing, for the page's tone log.
 void logToneRequest(double frequency, double lengthClockTicks);
 

@@ -5,18 +5,16 @@
 namespace glix {
 
 namespace {
-double seconds(TimeNs ns) { return static_cast<double>(ns) / 1e9; }
+double asDouble(TimeNs ns) { return static_cast<double>(ns); }
 }  // namespace
 
 void WebAudio::play(const ScheduledTone& tone) {
-  // The queue's exact pitch: the timer's input clock divided by the tone's divisor.
-  const double hertz = static_cast<double>(kTimerHz) / tone.divisor;
-  page::playTone(hertz, seconds(tone.startNs), seconds(fastTicksToNs(tone.lengthFastTicks)),
-                 seconds(clock_.now()));
+  page::playTone(tone.divisor, tone.lengthFastTicks, asDouble(tone.startNs),
+                 asDouble(clock_.now()));
 }
 
-void WebAudio::stopAll(TimeNs) { page::stopTones(); }
+void WebAudio::stopAll(TimeNs) { page::stopTones(asDouble(clock_.now())); }
 
-void WebAudio::setPaused(bool paused) { page::pauseSound(paused); }
+void WebAudio::setPaused(bool paused) { page::pauseSound(paused, asDouble(clock_.now())); }
 
 }  // namespace glix

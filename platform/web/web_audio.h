@@ -5,8 +5,9 @@
 
 namespace glix {
 
-// The queued tones handed to the page's Web Audio, which starts each at its time on the
-// audio clock; the page maps the game's clock onto that clock.
+// The queued tones handed to the page, whose audio thread turns them into sound through the
+// window's tone renderer (page/tone_worklet.js, tone_module.cpp). Each goes with the game's
+// clock, which the audio thread follows.
 class WebAudio final : public AudioSink {
  public:
   explicit WebAudio(const PausableClock& clock) : clock_(clock) {}

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "console/stick_bands.h"
-#include "platform/sdl/stick_counts.h"
+#include "platform/common/stick_counts.h"
 #include "platform/web/page_calls.h"
 
 namespace glix {

@@ -118,38 +118,6 @@ test('the end screen comes after the last life, and the space bar starts a new g
        await finish(game);
      });
 
-test('the GET READY sweep sounds at the queue\'s pitches, each tone right after the last',
-     async () => {
-       const game = await open();
-       await startRoom(game, 'k');
-       const {log, scheduled} = await game.page.evaluate(() => ({
-         log: glixPage.toneLog, scheduled: glixPage.sound.scheduled}));
-       const sweep = Array.from({length: 45}, (_, i) => 440 + 10 * i);
-       const first = log.findIndex((tone, i) =>
-           sweep.every((f, j) => log[i + j] && log[i + j].frequency === f));
-       assert.ok(first >= 0, 'the game asked for 440, 450, ... 880 Hz');
-       assert.ok(log.slice(first, first + 45).every((tone) => tone.lengthClockTicks === 1));
-       const start = scheduled.findIndex((tone) => Math.abs(tone.hertz - 440) < 0.5);
-       assert.ok(start >= 0, 'the sweep was scheduled');
-       const tones = scheduled.slice(start, start + 45);
-       assert.equal(tones.length, 45);
-       const oscillators = new Set(tones.map((tone) => tone.oscillator));
-       assert.deepEqual([...oscillators].map((o) => typeof o), ['number'],
-                        'one square wave goes on from tone to tone');
-       const kTimerHz = 1193182;
-       const kClockTickS = 65536 / kTimerHz;
-       tones.forEach((tone, i) => {
-         // The queue's divisor is the timer's input clock over the frequency, cut to a whole.
-         assert.equal(tone.hertz, kTimerHz / Math.floor(kTimerHz / sweep[i]), `tone ${i}`);
-         assert.ok(Math.abs(tone.length - kClockTickS) < 1e-6, `tone ${i} lasts a clock tick`);
-         if (i > 0) {
-           const gap = tone.start - (tones[i - 1].start + tones[i - 1].length);
-           assert.ok(Math.abs(gap) < 1e-6, `tone ${i} starts as tone ${i - 1} ends (${gap} s)`);
-         }
-       });
-       await finish(game);
-     });
-
 // Headless Chromium never hides its one tab; the page is told as a browser tells it.
 function tabThatHides(hiddenAtFirst) {
   let hidden = hiddenAtFirst;

@@ -1,4 +1,4 @@
-#include "platform/sdl/stick_counts.h"
+#include "platform/common/stick_counts.h"
 
 namespace glix {
 

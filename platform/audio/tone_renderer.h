@@ -6,8 +6,8 @@
 
 #include "console/host.h"
 #include "console/units.h"
-#include "platform/sdl/spsc_ring.h"
-#include "platform/sdl/square_voice.h"
+#include "platform/audio/spsc_ring.h"
+#include "platform/audio/square_voice.h"
 
 namespace glix {
 

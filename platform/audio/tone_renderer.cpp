@@ -1,4 +1,4 @@
-#include "platform/sdl/tone_renderer.h"
+#include "platform/audio/tone_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl/square_voice.h"
+#include "platform/audio/square_voice.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/sdl/sound_options.h"
+#include "platform/audio/sound_options.h"
 
 #include "console/number_option.h"
 

@@ -1,7 +1,7 @@
 #include "platform/terminal/terminal_host.h"
 
-#include "platform/common/timespec_of.h"
 #include "platform/common/real_clock.h"
+#include "platform/common/timespec_of.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -293,6 +294,52 @@ TEST_F(WindowHostTest, ThePauseKeyStandsTheGameStillUntilPressedAgain) {
   EXPECT_GE(host->now(), frozen + kNsPerMs);
   EXPECT_LT(host->now() - frozen, realWaited - 50 * kNsPerMs) << "the pause counted as play";
   EXPECT_EQ(read(), "") << "neither Pause nor a key typed while paused reaches the game";
+}
+
+// P pauses as Pause does; the focus lost pauses until the player says so, P or a click.
+TEST_F(WindowHostTest, PAndTheFocusLostPauseUntilPOrAClick) {
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_Event focusGained = focusLost;
+  focusGained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  const auto pressP = [this] {
+    pushKey(SDLK_p);
+    pushText("p");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pause;
+    std::function<void()> resume;
+  };
+  const Case cases[] = {
+      {"P, then P", pressP, pressP},
+      {"the focus lost and back, then a click",
+       [&] {
+         push(focusLost);
+         push(focusGained);
+       },
+       [&] { push(click); }},
+      {"the focus lost, then P", [&] { push(focusLost); }, pressP},
+  };
+  for (const Case& c : cases) {
+    c.pause();
+    host->pollInput();
+    EXPECT_TRUE(host->paused()) << c.what;
+    EXPECT_TRUE(sink.paused) << c.what;
+    EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX - paused") << c.what;
+    pushKey(SDLK_1);
+    pushText("1");
+    host->pollInput();
+    c.resume();
+    host->pollInput();
+    EXPECT_FALSE(host->paused()) << c.what;
+    EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX") << c.what;
+    EXPECT_EQ(read(), "") << c.what << ": neither P nor a key typed while paused reaches the game";
+  }
 }
 
 TEST_F(WindowHostTest, AHiddenWindowPausesUntilShownAgain) {

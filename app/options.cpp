@@ -93,8 +93,8 @@ std::string setReplay(Options& options, std::string_view value) {
 }
 
 constexpr std::array kOptions = {
-    OptionSpec{"--help", "", "show this help and exit", setHelp},
-    OptionSpec{"--version", "", "show the version and exit", setVersion},
+    OptionSpec{"--help", "", "show this help and exit", setHelp, "-h"},
+    OptionSpec{"--version", "", "show the version and exit", setVersion, "-v"},
     OptionSpec{"--window", "", "play in a window (the default when a display is available)",
                setWindow},
     OptionSpec{"--terminal", "", "play in the terminal", setTerminal},
@@ -104,8 +104,8 @@ constexpr std::array kOptions = {
     OptionSpec{"--scale", "N",
                "start the window at N times 640x400 (default: the largest that fits)", setScale},
     OptionSpec{"--font", "FILE",
-               "PSF1/PSF2 console font for the window (default "
-               "/usr/share/consolefonts/default8x16.psf.gz from Debian's console-data)",
+               "PSF1/PSF2 console font for the window (default: the one installed with "
+               "glix, else /usr/share/consolefonts/default8x16.psf.gz from Debian's console-data)",
                setFont},
     OptionSpec{"--crt-aspect", "", "show the window's picture in a CRT's 4:3 shape", setCrtAspect},
     OptionSpec{"--full-screen", "", "start the window in full screen; Alt+Enter or F11 toggles it",
@@ -122,15 +122,19 @@ constexpr std::array kOptions = {
 };
 
 const OptionSpec* findOption(std::string_view name) {
-  const auto found = std::find_if(kOptions.begin(), kOptions.end(),
-                                  [name](const OptionSpec& option) { return option.name == name; });
+  const auto found =
+      std::find_if(kOptions.begin(), kOptions.end(), [name](const OptionSpec& option) {
+        return option.name == name || (!option.shortName.empty() && option.shortName == name);
+      });
   return found == kOptions.end() ? nullptr : &*found;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string optionWithValue(const OptionSpec& option) {
-  std::string text(option.name);
+  std::string text;
+  if (!option.shortName.empty()) text = std::string(option.shortName) + ", ";
+  text += option.name;
   if (!option.valueName.empty()) text += " " + std::string(option.valueName);
   return text;
 }

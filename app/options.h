@@ -41,6 +41,7 @@ struct OptionSpec {
   std::string_view help;       // its line in --help
   // Takes the option in; returns what is wrong with its value, or an empty text.
   std::string (*apply)(Options& options, std::string_view value);
+  std::string_view shortName = {};  // "-h", or empty for an option without one
 };
 
 std::span<const OptionSpec> optionTable();

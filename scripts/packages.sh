@@ -1,6 +1,8 @@
 # Debian packages GLIX needs, and a helper that installs the missing ones.
 # Sourced by the play and test scripts.
 
+# console-data: a glix run from its build folder (./scripts/play's), glix-sim and the tests read
+# its default8x16 font; the package ships its own copy (data/) and does not depend on it.
 GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data"
 # scripts/deb: dpkg-shlibdeps finds the package's dependencies (cpack picks the programs for it
 # with file), dpkg-buildflags gives Debian's compiler flags.

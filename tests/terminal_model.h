@@ -1,19 +1,45 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// What the model does with something it was not meant to be sent: a test failure, unless the
+// including file (a fuzz target) says otherwise.
+#ifndef GLIX_TERMINAL_MODEL_FAULT
+#include <gtest/gtest.h>
+#define GLIX_TERMINAL_MODEL_FAULT(message) ADD_FAILURE() << (message)
+#endif
+
 namespace glix::testing {
+
+// The characters of code page 437's glyphs whose Unicode East Asian width is ambiguous: a
+// terminal set up for East Asian text draws them two columns wide.
+inline bool ambiguousInUnicode(std::string_view utf8) {
+  static constexpr std::string_view kAmbiguous[] = {
+      "\u2665", "\u2663", "\u2660", "\u2022", "\u25cb", "\u2642", "\u2640", "\u266a", "\u2195",
+      "\u00b6", "\u00a7", "\u2191", "\u2193", "\u2192", "\u2190", "\u221f", "\u2194", "\u25b2",
+      "\u25bc", "\u00fc", "\u00e9", "\u00e0", "\u00ea", "\u00e8", "\u00ec", "\u00e6", "\u00c6",
+      "\u00f2", "\u00f9", "\u00e1", "\u00ed", "\u00f3", "\u00fa", "\u00aa", "\u00ba", "\u00bf",
+      "\u00bd", "\u00bc", "\u00a1", "\u2592", "\u2593", "\u2502", "\u2524", "\u2561", "\u2562",
+      "\u2556", "\u2555", "\u2563", "\u2551", "\u2557", "\u255d", "\u255c", "\u255b", "\u2510",
+      "\u2514", "\u2534", "\u252c", "\u251c", "\u2500", "\u253c", "\u255e", "\u255f", "\u255a",
+      "\u2554", "\u2569", "\u2566", "\u2560", "\u2550", "\u256c", "\u2567", "\u2568", "\u2564",
+      "\u2565", "\u2559", "\u2558", "\u2552", "\u2553", "\u256b", "\u256a", "\u2518", "\u250c",
+      "\u2588", "\u2584", "\u258c", "\u2580", "\u03b1", "\u00df", "\u0393", "\u03c0", "\u03a3",
+      "\u03c3", "\u03c4", "\u03a6", "\u0398", "\u03a9", "\u03b4", "\u221e", "\u03c6", "\u03b5",
+      "\u2229", "\u2261", "\u00b1", "\u2265", "\u2264", "\u00f7", "\u2248", "\u00b0", "\u00b7",
+      "\u221a", "\u207f", "\u00b2", "\u25a0",
+  };
+  return std::find(std::begin(kAmbiguous), std::end(kAmbiguous), utf8) != std::end(kAmbiguous);
+}
 
 // A small terminal that understands what the renderer may send: absolute and relative cursor
 // moves, carriage return, line feed, clearing, colours and UTF-8 text. Lines do not wrap: a
-// character printed in the last column leaves the cursor there. With `ambiguousWide`, every
-// character beyond ASCII but the smileys and the sun takes two columns, as in a terminal set
-// up for East Asian text. Anything else it is sent is a test failure.
+// character printed in the last column leaves the cursor there. With `ambiguousWide`, the
+// characters of ambiguous East Asian width take two columns, as in a terminal set up for
+// East Asian text. Anything else it is sent is a fault.
 class TerminalModel {
  public:
   struct Shown {
@@ -38,11 +64,11 @@ class TerminalModel {
         ++i;
       } else if (byte == '\n') {
         // A line feed on the last row would scroll the whole screen.
-        EXPECT_LT(row_, rows_ - 1) << "line feed on the last row";
+        if (row_ >= rows_ - 1) GLIX_TERMINAL_MODEL_FAULT("line feed on the last row");
         row_ = std::min(row_ + 1, rows_ - 1);
         ++i;
       } else if (byte < 0x20) {
-        ADD_FAILURE() << "control character " << int{byte};
+        GLIX_TERMINAL_MODEL_FAULT("control character " + std::to_string(int{byte}));
         ++i;
       } else {
         const std::size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
@@ -75,13 +101,13 @@ class TerminalModel {
 
   std::size_t control(std::string_view bytes, std::size_t at) {
     if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
-      ADD_FAILURE() << "escape without '['";
+      GLIX_TERMINAL_MODEL_FAULT("escape without '['");
       return at + 1;
     }
     std::size_t end = at + 2;
     while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
     if (end >= bytes.size()) {
-      ADD_FAILURE() << "unfinished control sequence";
+      GLIX_TERMINAL_MODEL_FAULT("unfinished control sequence");
       return end;
     }
     const std::string_view text = bytes.substr(at + 2, end - at - 2);
@@ -102,11 +128,13 @@ class TerminalModel {
       case 'A': row_ = std::max(row_ - count(0), 0); break;
       case 'B': row_ = std::min(row_ + count(0), rows_ - 1); break;
       case 'J':
-        EXPECT_EQ(text, "2");
+        if (text != "2") GLIX_TERMINAL_MODEL_FAULT("clearing other than all: " + std::string(text));
         std::fill(cells_.begin(), cells_.end(), Shown{});
         break;
       case 'm': graphicRendition(values); break;
-      default: ADD_FAILURE() << "unexpected control sequence ending in " << bytes[end];
+      default:
+        GLIX_TERMINAL_MODEL_FAULT("unexpected control sequence ending in " +
+                                  std::string(1, bytes[end]));
     }
     return end + 1;
   }
@@ -126,15 +154,13 @@ class TerminalModel {
       } else if (value >= 40 && value <= 47) {
         background_ = std::to_string(value);
       } else {
-        ADD_FAILURE() << "unexpected colour parameter " << value;
+        GLIX_TERMINAL_MODEL_FAULT("unexpected colour parameter " + std::to_string(value));
       }
     }
   }
 
   void print(const std::string& glyph) {
-    const bool narrow =
-        glyph.size() == 1 || glyph == "\u263a" || glyph == "\u263b" || glyph == "\u263c";
-    const bool wide = ambiguousWide_ && !narrow && column_ + 1 < columns_;
+    const bool wide = ambiguousWide_ && ambiguousInUnicode(glyph) && column_ + 1 < columns_;
     breakWideCharacterAt(column_);
     if (wide) breakWideCharacterAt(column_ + 1);
     cells_[index(row_, column_)] = {glyph, foreground_, background_};

@@ -8,6 +8,7 @@
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/screen_placement.h"
+#include "terminal_frame_check.h"
 #include "terminal_model.h"
 
 namespace glix::testing {
@@ -27,8 +28,9 @@ Frame blankFrame() {
 // A renderer that has already drawn `shown`, so that the next render shows only changes.
 struct RendererShowing {
   RendererShowing(const Frame& shown, ColourDepth depth = ColourDepth::trueColour,
-                  ScreenPlacement placement = kWide)
-      : renderer(depth) {
+                  ScreenPlacement placement = kWide,
+                  AmbiguousWidth ambiguous = AmbiguousWidth::uncertain)
+      : renderer(depth, ambiguous) {
     std::string ignored;
     renderer.render(shown, placement, ignored);
   }
@@ -40,10 +42,6 @@ struct RendererShowing {
   FrameRenderer renderer;
 };
 
-bool isBlank(std::uint8_t character) {
-  return character == 0 || character == ' ' || character == 255;
-}
-
 // A terminal just big enough for the screen at `placement`: the screen's last column is the
 // terminal's last.
 TerminalModel terminalFor(ScreenPlacement placement, bool ambiguousWide = false) {
@@ -51,38 +49,12 @@ TerminalModel terminalFor(ScreenPlacement placement, bool ambiguousWide = false)
                        placement.left + 40 * placement.columnsPerCell, ambiguousWide);
 }
 
-// Checks that the terminal shows `frame` at `placement`: each glyph and its colours, blanks
-// by their background alone; the second column of a wide cell repeats a block and is blank
-// beside any other glyph.
+// Checks that the terminal shows `frame` at `placement` as a renderer taking the glyphs of
+// ambiguous width as `ambiguous` must draw it.
 void expectShows(const TerminalModel& terminal, const Frame& frame, ScreenPlacement placement,
-                 ColourDepth depth) {
-  int faults = 0;
-  for (int row = 0; row < TextScreen::kRows && faults < 5; ++row) {
-    for (int column = 0; column < frame.width() && faults < 5; ++column) {
-      const Cell cell = frame.at(column, row);
-      std::string foreground = "\x1b[";
-      appendForeground(foreground, cell.attribute & 0x0F, depth);
-      std::string background = "\x1b[";
-      appendBackground(background, (cell.attribute >> 4) & 0x07, depth);
-      const bool fills = (cell.character >= 176 && cell.character <= 178) ||
-                         (cell.character >= 219 && cell.character <= 223);
-      for (int half = 0; half < placement.columnsPerCell; ++half) {
-        std::string glyph = " ";
-        if (!isBlank(cell.character) && (half == 0 || fills)) {
-          glyph.clear();
-          appendGlyphUtf8(glyph, cell.character);
-        }
-        const TerminalModel::Shown& shown = terminal.at(
-            placement.top + row, placement.left + column * placement.columnsPerCell + half);
-        const bool right = shown.glyph == glyph && "\x1b[" + shown.background == background &&
-                           (glyph == " " || "\x1b[" + shown.foreground == foreground);
-        if (!right) {
-          ++faults;
-          ADD_FAILURE() << "cell " << column << "," << row << " half " << half << " shows '"
-                        << shown.glyph << "' " << shown.foreground << " on " << shown.background;
-        }
-      }
-    }
+                 ColourDepth depth, AmbiguousWidth ambiguous = AmbiguousWidth::oneColumn) {
+  for (const std::string& fault : frameFaults(terminal, frame, placement, depth, ambiguous)) {
+    ADD_FAILURE() << fault;
   }
 }
 
@@ -173,30 +145,71 @@ TEST(CursorMoves, TakeTheShortestWayFromWhatIsKnown) {
 
 TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
   const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7}, {1, 0, 0}, {1, 2, 5}};
-  for (const AmbiguousWidth ambiguous : {AmbiguousWidth::uncertain, AmbiguousWidth::oneColumn}) {
+  // A renderer that is not sure of the ambiguous width must be right on terminals of either
+  // kind; one told that they take one column, on such a terminal.
+  struct Widths {
+    AmbiguousWidth renderer;
+    bool terminalWide;
+  };
+  const Widths widths[] = {{AmbiguousWidth::uncertain, false},
+                           {AmbiguousWidth::uncertain, true},
+                           {AmbiguousWidth::oneColumn, false}};
+  for (const Widths& width : widths) {
     for (const ColourDepth depth : {ColourDepth::trueColour, ColourDepth::sixteen}) {
       for (const ScreenPlacement& placement : placements) {
         SCOPED_TRACE(::testing::Message()
                      << "placement " << placement.columnsPerCell << "," << placement.top << ","
                      << placement.left << " depth " << static_cast<int>(depth) << " ambiguous "
-                     << static_cast<int>(ambiguous));
+                     << static_cast<int>(width.renderer) << " wide " << width.terminalWide);
         FrameMaker maker;
         Frame frame = maker.make();
-        TerminalModel terminal = terminalFor(placement);
-        FrameRenderer renderer(depth, ambiguous);
+        TerminalModel terminal = terminalFor(placement, width.terminalWide);
+        FrameRenderer renderer(depth, width.renderer);
         std::string out;
         renderer.render(frame, placement, out);
         EXPECT_EQ(out.rfind("\x1b[0m\x1b[2J", 0), 0u);
         terminal.feed(out);
-        expectShows(terminal, frame, placement, depth);
+        expectShows(terminal, frame, placement, depth, width.renderer);
         for (int step = 0; step < 200 && !::testing::Test::HasFailure(); ++step) {
           maker.change(frame);
           out.clear();
           renderer.render(frame, placement, out);
           terminal.feed(out);
-          expectShows(terminal, frame, placement, depth);
+          expectShows(terminal, frame, placement, depth, width.renderer);
         }
       }
+    }
+  }
+}
+
+TEST(FrameRenderer, AGlyphDrawnTwoColumnsWideLeavesTheNextCellAlone) {
+  // A shade wall, a double box line and a spade, each before a letter, as an East Asian
+  // terminal draws them and as any other does.
+  Frame next;
+  next.setWidth(40);
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < 40; ++column) next.set(column, row, {' ', 7});
+  }
+  const std::uint8_t glyphs[] = {178, 205, 6};
+  for (int i = 0; i < 3; ++i) {
+    next.set(2 * i, 5, {glyphs[i], 0x41});
+    next.set(2 * i + 1, 5, {static_cast<std::uint8_t>('A' + i), 7});
+  }
+  for (const ScreenPlacement placement : {ScreenPlacement{2, 0, 0}, ScreenPlacement{1, 0, 20}}) {
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(::testing::Message()
+                   << placement.columnsPerCell << " columns a cell, wide " << wide);
+      TerminalModel terminal = terminalFor(placement, wide);
+      FrameRenderer renderer(ColourDepth::trueColour, AmbiguousWidth::uncertain);
+      std::string out;
+      renderer.render(next, placement, out);
+      terminal.feed(out);
+      for (int i = 0; i < 3; ++i) {
+        const int letter = placement.left + (2 * i + 1) * placement.columnsPerCell;
+        EXPECT_EQ(terminal.at(5, letter).glyph, std::string(1, static_cast<char>('A' + i)));
+        EXPECT_EQ(terminal.at(5, letter).background, "48;2;0;0;0");
+      }
+      expectShows(terminal, next, placement, ColourDepth::trueColour, AmbiguousWidth::uncertain);
     }
   }
 }
@@ -318,17 +331,18 @@ TEST(FrameRenderer, BlocksFillBothColumnsOfTheirCell) {
   next.set(0, 24, {219, 9});
   next.set(1, 24, {178, 65});
   next.set(2, 24, {'A', 7});
-  // The cheapest colour first. A block leaves the cursor's column unknown, so the cell after
-  // it is placed by its column; after "A" a move back is shorter.
-  RendererShowing wide(shown);
+  // On a terminal that draws every glyph in one column: the cheapest colour first, each
+  // cell reached by the shortest move from where the one before left the cursor.
+  RendererShowing wide(shown, ColourDepth::trueColour, kWide, AmbiguousWidth::oneColumn);
   EXPECT_EQ(wide.render(next),
             "\x1b[38;2;85;85;255m\r\u2588\u2588"
-            "\x1b[38;2;170;170;170m\x1b[5GA "
+            "\x1b[38;2;170;170;170m\x1b[2CA "
             "\x1b[38;2;0;0;170;48;2;170;0;0m\x1b[4D\u2593\u2593");
-  RendererShowing narrow(shown, ColourDepth::trueColour, ScreenPlacement{1, 0, 0});
+  RendererShowing narrow(shown, ColourDepth::trueColour, ScreenPlacement{1, 0, 0},
+                         AmbiguousWidth::oneColumn);
   EXPECT_EQ(narrow.render(next, ScreenPlacement{1, 0, 0}),
             "\x1b[38;2;85;85;255m\r\u2588"
-            "\x1b[38;2;170;170;170m\x1b[3GA"
+            "\x1b[38;2;170;170;170m\x1b[CA"
             "\x1b[38;2;0;0;170;48;2;170;0;0m\x1b[2D\u2593");
 }
 
@@ -354,14 +368,14 @@ TEST(FrameRenderer, AMovedOrUnknownScreenIsDrawnWhole) {
   const std::string redrawn = renderer.render(shown, moved);
   EXPECT_EQ(redrawn.rfind("\x1b[0m\x1b[2J", 0), 0u);
   terminal.feed(redrawn);
-  expectShows(terminal, shown, moved, ColourDepth::trueColour);
+  expectShows(terminal, shown, moved, ColourDepth::trueColour, AmbiguousWidth::uncertain);
 
   renderer.renderer.invalidate();
   TerminalModel fresh = terminalFor(moved);
   const std::string again = renderer.render(shown, moved);
   EXPECT_EQ(again.rfind("\x1b[0m\x1b[2J", 0), 0u);
   fresh.feed(again);
-  expectShows(fresh, shown, moved, ColourDepth::trueColour);
+  expectShows(fresh, shown, moved, ColourDepth::trueColour, AmbiguousWidth::uncertain);
 }
 
 TEST(FrameRenderer, TooSmallShowsTheMessageOnceThenTheScreenWhole) {
@@ -382,7 +396,7 @@ TEST(FrameRenderer, TooSmallShowsTheMessageOnceThenTheScreenWhole) {
   const std::string whole = terminal.render(shown);
   EXPECT_EQ(whole.rfind("\x1b[0m\x1b[2J", 0), 0u);
   model.feed(whole);
-  expectShows(model, shown, kWide, ColourDepth::trueColour);
+  expectShows(model, shown, kWide, ColourDepth::trueColour, AmbiguousWidth::uncertain);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "platform/picture/default_font.h"
 
 namespace glix {
 
@@ -32,20 +33,21 @@ PsfFont loadGameFont(const std::string& path, std::span<const std::uint8_t> char
   const std::vector<std::uint8_t> missing = font.missingCodes(characters);
   if (missing.empty()) return font;
   const std::string lacks = "the font " + path + " has no glyph for " + listOf(missing);
-  if (path == kDefaultFontPath) throw FontError(lacks);
-  PsfFont fallback = [&lacks] {
+  const std::string defaultPath = defaultFontPath();
+  if (path == defaultPath) throw FontError(lacks);
+  PsfFont fallback = [&lacks, &defaultPath] {
     try {
-      return PsfFont::load(kDefaultFontPath);
+      return PsfFont::load(defaultPath);
     } catch (const FontError& error) {
       throw FontError(lacks + ", and the default font cannot stand in: " + error.what());
     }
   }();
   const std::vector<std::uint8_t> alsoMissing = fallback.missingCodes(characters);
   if (!alsoMissing.empty()) {
-    throw FontError(lacks + ", and the default font " + kDefaultFontPath + " has none for " +
+    throw FontError(lacks + ", and the default font " + defaultPath + " has none for " +
                     listOf(alsoMissing));
   }
-  notice = lacks + "; using the default font " + kDefaultFontPath;
+  notice = lacks + "; using the default font " + defaultPath;
   return fallback;
 }
 

@@ -12,6 +12,7 @@
 #include "console/input.h"
 #include "console/text_screen.h"
 #include "platform/common/real_clock.h"
+#include "platform/picture/default_font.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/sdl/sharp_scaler.h"
@@ -21,7 +22,7 @@
 namespace glix {
 
 struct WindowOptions {
-  std::string fontPath = kDefaultFontPath;
+  std::string fontPath = defaultFontPath();
   int scale = 0;           // the window's starting scale; 0 picks the largest that fits
   bool crtAspect = false;  // show 640x400 as 640x480, as a CRT did
   bool fullScreen = false;

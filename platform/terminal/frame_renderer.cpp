@@ -109,14 +109,37 @@ void FrameRenderer::drawPending(std::string& out) {
 
 void FrameRenderer::drawCell(int column, int row, Cell cell, std::string& out) {
   const int terminalColumn = placement_.left + column * placement_.columnsPerCell;
-  moveTo(placement_.top + row, terminalColumn, out);
-  setColours(cell, out);
+  const int terminalRow = placement_.top + row;
   // Printing in the screen's last column may leave the cursor there (the terminal may end
   // there, and does not wrap lines), so the column after it is not known.
   const int after = terminalColumn + placement_.columnsPerCell;
-  const bool oneColumn = isBlank(cell.character) || takesOneColumn(cell.character, ambiguous_);
-  cursor_.column = oneColumn && after < rightEdge_ ? after : -1;
-  if (isBlank(cell.character)) {
+  const auto advanceTo = [this](int next) { cursor_.column = next < rightEdge_ ? next : -1; };
+  const bool blank = isBlank(cell.character);
+  if (!blank && !takesOneColumn(cell.character, ambiguous_)) {
+    if (placement_.columnsPerCell == 1) {
+      // Two columns wide, the glyph would cover the next cell: a plain stand-in instead.
+      moveTo(terminalRow, terminalColumn, out);
+      setColours(cell, out);
+      out += narrowStandIn(cell.character);
+      advanceTo(after);
+      return;
+    }
+    // The padding first, then the glyph once: drawn two columns wide it fills the cell and
+    // writes over the padding, drawn in one it leaves the padding showing; either way the
+    // next cell is untouched, and the cursor's column is not known after it.
+    moveTo(terminalRow, terminalColumn + 1, out);
+    setColours(cell, out);
+    out += ' ';
+    advanceTo(after);
+    moveTo(terminalRow, terminalColumn, out);
+    appendGlyphUtf8(out, cell.character);
+    cursor_.column = -1;
+    return;
+  }
+  moveTo(terminalRow, terminalColumn, out);
+  setColours(cell, out);
+  advanceTo(after);
+  if (blank) {
     out.append(static_cast<std::size_t>(placement_.columnsPerCell), ' ');
     return;
   }

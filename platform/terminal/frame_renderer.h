@@ -15,8 +15,10 @@ namespace glix {
 // colours in force and where the cursor stands, and writes only the cells whose look
 // changed: first those that the colours in force already suit, then the others, one change
 // of colour at a time, so that a colour is set as seldom as it can be. A cell needs no cursor
-// move where the cursor's own advance has put it; after a glyph that some terminal may draw
-// two columns wide the cursor is placed afresh, so that the cells after it never shift.
+// move where the cursor's own advance has put it. A glyph that some terminal may draw two
+// columns wide never reaches into the next cell: in a two-column cell its padding is written
+// before it and the cursor placed afresh after it, and a one-column cell shows a plain
+// stand-in instead.
 class FrameRenderer {
  public:
   // Unless told that the terminal draws every glyph in one column, the renderer takes the

@@ -28,6 +28,27 @@ bool takesOneColumn(std::uint8_t code, AmbiguousWidth ambiguous) {
   return ambiguous == AmbiguousWidth::oneColumn || takesOneColumnEverywhere(code);
 }
 
+char narrowStandIn(std::uint8_t code) {
+  if ((code >= 176 && code <= 178) || (code >= 219 && code <= 223)) return '#';
+  switch (code) {
+    case 179:
+    case 186:
+    case 18: return '|';
+    case 196:
+    case 29: return '-';
+    case 205: return '=';
+    case 24:
+    case 30: return '^';
+    case 25:
+    case 31: return 'v';
+    case 26: return '>';
+    case 27: return '<';
+    default: break;
+  }
+  if (code >= 180 && code <= 218) return '+';
+  return '*';
+}
+
 AmbiguousWidth ambiguousWidthFromLocale(const char* lcAll, const char* lcCtype, const char* lang) {
   std::string_view locale;
   for (const char* setting : {lcAll, lcCtype, lang}) {

@@ -19,6 +19,11 @@ enum class AmbiguousWidth {
 // Whether `code` moves the cursor by exactly one column on a terminal of that kind.
 bool takesOneColumn(std::uint8_t code, AmbiguousWidth ambiguous);
 
+// A plain character that every terminal draws in one column, in place of `code` where its
+// glyph may be two columns wide but the cell has one column: blocks and shades as "#", box
+// lines as "|", "-", "=" or "+", arrows as "^", "v", "<" or ">", anything else as "*".
+char narrowStandIn(std::uint8_t code);
+
 // What the locale in force (LC_ALL, else LC_CTYPE, else LANG; null or empty where unset)
 // says of the terminal: one set up for Chinese, Japanese or Korean text often draws the
 // glyphs of ambiguous width two columns wide, any other draws them in one.

@@ -22,6 +22,8 @@ namespace {
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t stopRequested = 0;
 volatile std::sig_atomic_t continued = 0;
+// Counts the continues, so that a stop can tell whether one ended it.
+volatile std::sig_atomic_t continues = 0;
 volatile std::sig_atomic_t endRequested = 0;
 
 // Every signal that ends the process by default and can come from outside: the program
@@ -45,8 +47,15 @@ alignas(16) char alternateStack[64 * 1024];
 void noteSignal(int signal) {
   switch (signal) {
     case SIGWINCH: resized = 1; break;
-    case SIGTSTP: stopRequested = 1; break;
-    case SIGCONT: continued = 1; break;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU: stopRequested = signal; break;
+    case SIGCONT:
+      // A stop noted before this continue is over before it was acted on.
+      stopRequested = 0;
+      continued = 1;
+      continues = continues + 1;
+      break;
     default: endRequested = signal; break;
   }
 }
@@ -114,8 +123,11 @@ SignalWatch::SignalWatch() {
     watch(SIGWINCH, true);
     watch(SIGCONT, true);
     // A stop or an end that whoever started the game chose to ignore (nohup, a shell
-    // without job control) stays ignored.
-    if (!ignored(SIGTSTP)) watch(SIGTSTP, true);
+    // without job control) stays ignored. Noted and blocked, SIGTTOU also no longer stops
+    // the game halfway through giving the terminal back from the background.
+    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+      if (!ignored(signal)) watch(signal, true);
+    }
     for (const int signal : kEndingSignals) {
       if (!ignored(signal)) watch(signal, true);
     }
@@ -159,8 +171,13 @@ void SignalWatch::release() {
 }
 
 bool SignalWatch::takeResize() { return take(resized); }
-bool SignalWatch::takeStop() { return take(stopRequested); }
 bool SignalWatch::takeContinue() { return take(continued); }
+
+int SignalWatch::takeStop() {
+  const int signal = stopRequested;
+  stopRequested = 0;
+  return signal;
+}
 
 int SignalWatch::takeEnd() {
   const int signal = endRequested;
@@ -168,17 +185,32 @@ int SignalWatch::takeEnd() {
   return signal;
 }
 
-void SignalWatch::stopProcess() {
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  // Unblocked with its default action, the raised signal is taken before raise returns:
-  // the process stops there. Should a step fail, the game simply goes on unstopped.
-  if (install(SIGTSTP, SIG_DFL, 0) && pthread_sigmask(SIG_UNBLOCK, &stop, nullptr) == 0) {
-    (void)std::raise(SIGTSTP);
-    (void)pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+bool SignalWatch::stopProcess(int signal) {
+  sigset_t resume;
+  sigemptyset(&resume);
+  sigaddset(&resume, SIGCONT);
+  sigset_t pending;
+  // The signals are blocked since the stop was taken: a continue since then waits here. It is
+  // taken in at once, so that a stop asked for after it is not skipped for it too.
+  if (sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1) {
+    (void)pthread_sigmask(SIG_UNBLOCK, &resume, nullptr);
+    (void)pthread_sigmask(SIG_BLOCK, &resume, nullptr);
+    return true;
   }
-  (void)install(SIGTSTP, noteSignal, 0);
+  sigset_t stop = resume;
+  sigaddset(&stop, signal);
+  const std::sig_atomic_t before = continues;
+  // Unblocked with its default action, the raised signal is taken before raise returns: the
+  // process stops there, and the continue's handler runs as soon as it goes on. Should a
+  // step fail, the game simply goes on unstopped.
+  bool stopped = false;
+  if (install(signal, SIG_DFL, 0) && pthread_sigmask(SIG_UNBLOCK, &stop, nullptr) == 0) {
+    (void)std::raise(signal);
+    (void)pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    stopped = continues != before;
+  }
+  (void)install(signal, noteSignal, 0);
+  return stopped;
 }
 
 void endBySignal(int signal) {

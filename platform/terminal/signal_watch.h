@@ -5,11 +5,11 @@
 namespace glix {
 
 // The signals the terminal host answers. Their handlers only note what came, and the host
-// acts on it at its next wait: a resize redraws, a stop from outside suspends, a continue
-// redraws, and every signal that would end the process (SIGTERM, SIGINT, SIGPIPE, SIGUSR1,
-// the real-time signals...) unwinds the program so the terminal is given back, and then
-// ends it by that signal. The signals of a fault (SIGSEGV, SIGABRT, SIGSYS...) give the
-// terminal back in their handler and then end the process as they would have.
+// acts on it at its next wait: a resize redraws, a stop from outside (SIGTSTP, SIGTTIN,
+// SIGTTOU) suspends, a continue redraws, and every signal that would end the process (SIGTERM,
+// SIGINT, SIGPIPE, SIGUSR1, the real-time signals...) unwinds the program so the terminal is given
+// back, and then ends it by that signal. The signals of a fault (SIGSEGV, SIGABRT, SIGSYS...) give
+// the terminal back in their handler and then end the process as they would have.
 //
 // The noted signals are blocked while the game runs and let through only while the host
 // waits in ppoll, so that none can slip in between a check and the sleep.
@@ -27,14 +27,19 @@ class SignalWatch {
 
   // Each returns whether the signal came since it was last asked, and forgets it.
   bool takeResize();
-  bool takeStop();
   bool takeContinue();
+  // The stop signal that came since the last continue, or 0: a continue overtakes a stop
+  // that was noted before it and not yet acted on.
+  int takeStop();
   // The signal that asked the program to end, or 0.
   int takeEnd();
 
-  // Stops the process by SIGTSTP, as if it had not been caught, and returns once it has been
-  // continued, with the watch in place again.
-  void stopProcess();
+  // Stops the process by `signal` (a stop signal), as if it had not been caught, and returns
+  // once it has been continued, with the watch in place again; true then. A continue that
+  // came since the stop was taken has overtaken it: no stop, and true. False when the stop
+  // did not happen (the system drops stop signals to a process group that no shell
+  // controls any more).
+  bool stopProcess(int signal);
 
  private:
   // Notes `signal` from now on; one that cannot be caught is an error when `required`,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 
 namespace glix {
 
@@ -45,36 +46,46 @@ bool TerminalHost::answerSignals(std::vector<HostEvent>& events) {
     events.push_back(RunEnded{RunEnded::How::signal, signal});
     return false;
   }
-  if (signals_.takeStop()) {
-    // The loop pauses the game first; the next wait stops the process.
-    suspendDue_ = true;
+  bool redraw = false;
+  if (signals_.takeContinue()) {
+    // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
+    (void)session_.resume();
+    redraw = true;
+  }
+  // A stop noted after the last continue; or a terminal that another process group has,
+  // the game having been started or continued in the background. The loop pauses the game
+  // first; the next wait stops the process.
+  if (const int stop = signals_.takeStop(); stop != 0 || !session_.entered()) {
+    stopDue_ = stop != 0 ? stop : SIGTTOU;
     events.push_back(host_event::Visibility{false});
     visible_ = false;
   }
-  if (signals_.takeContinue()) {
-    // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
-    session_.resume();
-    redrawWhole();
-  }
-  if (signals_.takeResize()) {
+  const bool resized = signals_.takeResize();
+  if (resized || redraw) {
+    // A resize while the game was stopped went to whoever had the terminal then.
     size_ = session_.size();
     redrawWhole();
-    events.push_back(host_event::Resize{});
   }
+  if (resized) events.push_back(host_event::Resize{});
   return true;
 }
 
 void TerminalHost::suspend() {
-  // The game's moment is kept while the terminal is someone else's.
-  suspendDue_ = false;
+  // The game's moment is kept while the terminal is someone else's. Continued in the
+  // background, it stops again until it has the terminal, as any program that needs the
+  // terminal does.
+  const int signal = stopDue_;
+  stopDue_ = 0;
   session_.suspend();
-  signals_.stopProcess();
-  session_.resume();
+  for (bool continued = signals_.stopProcess(signal); !session_.resume() && continued;) {
+    continued = signals_.stopProcess(SIGTTOU);
+  }
+  size_ = session_.size();
   redrawWhole();
 }
 
 void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& events) {
-  if (suspendDue_) return;
+  if (stopDue_ != 0) return;
   if (redrawDue_ || screen.revision() != shownRevision_) {
     shownRevision_ = screen.revision();
     redrawDue_ = false;
@@ -133,10 +144,10 @@ TimeNs TerminalHost::dueIn() const {
 
 void TerminalHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   if (!answerSignals(events)) return;
-  if (suspendDue_) {
+  if (stopDue_ != 0) {
     if (!events.empty()) return;  // the loop pauses the game first
     suspend();
-    if (!answerSignals(events)) return;
+    if (!answerSignals(events) || stopDue_ != 0) return;  // ended, or to stop again
     visible_ = !tooSmall_;
     events.push_back(host_event::Visibility{visible_});
     return;

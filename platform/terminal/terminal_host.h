@@ -44,8 +44,8 @@ class TerminalHost final : private HostBackend, public LoopHost {
   TerminalSession& session_;
   SignalWatch& signals_;
   bool tooSmall_ = false;
-  bool suspendDue_ = false;  // a stop came: the game is paused first, then the process stops
-  bool visible_ = true;      // as last reported to the loop
+  int stopDue_ = 0;      // a stop signal came: the game is paused first, then the process stops
+  bool visible_ = true;  // as last reported to the loop
   bool paused_ = false;
   bool noteShown_ = false;  // "paused" stands below the screen
   FrameRenderer renderer_;

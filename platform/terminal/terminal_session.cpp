@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -54,6 +55,29 @@ bool setModes(int fd, int when, const termios& modes) {
   return true;
 }
 
+// Holds SIGTTOU back while it lives. A process in the background that sets the terminal's
+// modes (or writes with TOSTOP) is sent SIGTTOU, which would stop it halfway through giving
+// the terminal back, and leave it stopped again after the continue; with the signal held
+// back the system lets the call through instead.
+class HoldBackTerminalStops {
+ public:
+  HoldBackTerminalStops() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTTOU);
+    held_ = pthread_sigmask(SIG_BLOCK, &stop, &saved_) == 0;
+  }
+  ~HoldBackTerminalStops() {
+    if (held_) (void)pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+  HoldBackTerminalStops(const HoldBackTerminalStops&) = delete;
+  HoldBackTerminalStops& operator=(const HoldBackTerminalStops&) = delete;
+
+ private:
+  sigset_t saved_{};
+  bool held_ = false;
+};
+
 }  // namespace
 
 TerminalSession::TerminalSession(int inputFd, int outputFd)
@@ -77,11 +101,22 @@ TerminalSession::~TerminalSession() { leave(); }
 
 void TerminalSession::suspend() { leave(); }
 
-// A terminal that refuses raw mode now (another process group has it for a moment) is
-// set again at the next continue or resume; until then the game goes on as it can.
-void TerminalSession::resume() { (void)enter(); }
+// A terminal that refuses raw mode now is set again at the next continue or resume; until
+// then the game goes on as it can.
+bool TerminalSession::resume() {
+  (void)enter();
+  return entered_;
+}
+
+bool TerminalSession::inForeground() const {
+  const pid_t foreground = tcgetpgrp(inputFd_);
+  // A terminal that is not this process's controlling one has no say in it.
+  return foreground < 0 || foreground == getpgrp();
+}
 
 bool TerminalSession::enter() {
+  // Raw mode set from the background would be the shell's; the host stops until fg instead.
+  if (!inForeground()) return true;
   termios raw = saved_;
   cfmakeraw(&raw);
   // The terminal's own Ctrl+C, Ctrl+\ and Ctrl+Z stay the terminal's: its driver turns them
@@ -100,6 +135,7 @@ bool TerminalSession::enter() {
 void TerminalSession::leave() {
   if (!entered_) return;
   restore.active = 0;
+  const HoldBackTerminalStops held;
   writeAll(outputFd_, kLeave);
   // A terminal that is gone or taken by another process group cannot be given back; the
   // screen modes have been reset above all the same.

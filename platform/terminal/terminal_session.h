@@ -22,8 +22,11 @@ class TerminalSession {
 
   // Gives the terminal back for a stop; `resume` takes it over again. Resuming a session
   // that was not suspended sets every mode again, for a terminal that someone else changed.
+  // A terminal that another process group has in the foreground (the game was started or
+  // continued in the background) is left alone: `resume` is false, and so is `entered`.
   void suspend();
-  void resume();
+  bool resume();
+  bool entered() const { return entered_; }
 
   TerminalSize size() const;
   // Writes every byte, going on after interruptions; a terminal that is gone takes nothing.
@@ -34,8 +37,10 @@ class TerminalSession {
   static void restoreFromSignalHandler();
 
  private:
-  // Whether the terminal took the raw modes; the screen modes are sent either way.
+  // Whether the terminal took the raw modes; the screen modes are sent either way. Nothing
+  // is done, and true, while the terminal is another process group's.
   bool enter();
+  bool inForeground() const;
   void leave();
 
   int inputFd_;

@@ -19,20 +19,25 @@ run() {
   err=$(cat "$WORK/err")
 }
 
-run --help
-[ "$status" = 0 ] || fail "--help exits $status"
-# First what the program is, then how to call it.
-[ "$(head -n 1 <<<"$out")" = "GLIX: a text-mode game; steer a worm through eleven walled rooms." ] ||
-  fail "--help starts with '$(head -n 1 <<<"$out")'"
-[ "$(sed -n 2p <<<"$out")" = "usage: glix [OPTION]..." ] || fail "--help's usage line is '$(sed -n 2p <<<"$out")'"
-for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "Ctrl+C ends" "Ctrl+Z suspends" \
-  "either case" "--version" "--window" "--terminal" "--mute" "--volume N" "--scale N" \
-  "--font FILE"; do
-  grep -q -- "$topic" <<<"$out" || fail "--help says nothing of '$topic'"
+# The short names do as the long ones, as other programs' do.
+for help in --help -h; do
+  run $help
+  [ "$status" = 0 ] || fail "$help exits $status"
+  # First what the program is, then how to call it.
+  [ "$(head -n 1 <<<"$out")" = "GLIX: a text-mode game; steer a worm through eleven walled rooms." ] ||
+    fail "$help starts with '$(head -n 1 <<<"$out")'"
+  [ "$(sed -n 2p <<<"$out")" = "usage: glix [OPTION]..." ] || fail "$help's usage line is '$(sed -n 2p <<<"$out")'"
+  for topic in "arrow keys" "keypad" "Q quits" "SIGTERM" "Ctrl+C ends" "Ctrl+Z suspends" \
+    "either case" "-v, --version" "-h, --help" "--window" "--terminal" "--mute" "--volume N" \
+    "--scale N" "--font FILE"; do
+    grep -q -- "$topic" <<<"$out" || fail "$help says nothing of '$topic'"
+  done
 done
 
-run --version
-[ "$status" = 0 ] && grep -qx "glix [0-9]*\.[0-9]*\.[0-9]*" <<<"$out" || fail "--version gives $status '$out'"
+for version in --version -v; do
+  run $version
+  [ "$status" = 0 ] && grep -qx "glix [0-9]*\.[0-9]*\.[0-9]*" <<<"$out" || fail "$version gives $status '$out'"
+done
 
 # Wrong command lines: one line of error and the usage, exit 2, no byte for a terminal.
 while IFS='|' read -r arguments message; do
@@ -45,7 +50,8 @@ done <<'CASES'
 --bogus|unknown option '--bogus'
 --help=yes|option '--help' takes no value
 play|unexpected argument 'play'
--h|unknown option '-h'
+-x|unknown option '-x'
+-h=yes|option '-h' takes no value
 --volume 101|option '--volume': needs a whole number from 0 to 100, not '101'
 --volume|option '--volume' needs a value N
 --scale 0|option '--scale': needs a whole number from 1 to 16, not '0'

@@ -52,15 +52,17 @@ start_glix || { fail "glix did not start"; finish; }
 expect_title
 start_room_one
 wait_until_moving
+# The head as last seen: paused between two halves of a step, the picture may lack it.
+before=$(head_cell)
 tmux_ send-keys -t glix p
 for i in $(seq 1 40); do [ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] && break; sleep 0.05; done
 [ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] || fail "P: the title is '$(pane_flag '#{pane_title}')'"
-before=$(head_cell)
+sleep 0.2
 pane_text | grep -q paused && fail "P: 'paused' written inside the 25 rows of the game"
+paused_screen=$(pane_text)
 tmux_ send-keys -t glix Right
 sleep 3
-after=$(head_cell)
-[ "$before" = "$after" ] || fail "P: the worm went on while paused: from $before to $after"
+[ "$(pane_text)" = "$paused_screen" ] || fail "P: the screen changed while paused"
 shows_at 2 31 "LIVES  5" || fail "P: a life was lost while paused"
 # Two rows more: the game moves down a row, and "paused" stands under its middle.
 tmux_ resize-window -t glix -x 80 -y 27

@@ -53,14 +53,16 @@ Version|^${version//./\\.}$
 Architecture|^$arch$
 Section|^games$
 Maintainer|^[^<]+ <[^@>]+@[^>]+>$
-Depends|(^|, )console-data(,|$)
 Depends|(^|, )libsdl2-2\.0-0( |,|$)
 Depends|(^|, )libc6( |,|$)
 CASES
+# The window's font comes in the package: nothing that asks questions at install.
+dpkg-deb -f "$deb" Depends | grep -q "console-data" && fail "the package still depends on console-data"
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$WORK/contents"
 for path in usr/games/glix usr/share/man/man6/glix.6.gz usr/share/applications/glix.desktop \
   usr/share/metainfo/io.github.glix.metainfo.xml usr/share/doc/glix/copyright \
-  usr/share/doc/glix/changelog.gz usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/glix.png; do
+  usr/share/doc/glix/changelog.gz usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/glix.png \
+  usr/share/games/glix/default8x16.psf.gz; do
   grep -qx "\./$path" "$WORK/contents" || fail "the package has no /$path"
 done
 
@@ -79,8 +81,22 @@ glix=$root/usr/games/glix
 grep -q '^usage: glix \[OPTION\]\.\.\.' "$WORK/help" || fail "the packaged glix --help has no usage line"
 zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q "^\.TH GLIX 6 .*\"glix $version\"" ||
   fail "the packaged manual page is not the one of glix $version"
+# The manual's sections that point beyond the game itself, and the short options.
+for section in FILES "SEE ALSO" BUGS; do
+  zcat "$root/usr/share/man/man6/glix.6.gz" | grep -qx "\.SH $section" ||
+    fail "the manual page has no $section section"
+done
+zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q '^\.BR \\-h ", " \\-\\-help$' ||
+  fail "the manual page does not name -h"
 zcat "$root/usr/share/doc/glix/changelog.gz" | head -n 1 | grep -q "^glix ($version) " ||
   fail "the packaged changelog does not begin with $version"
+# The font where the program looks for it from its own folder, the same as console-data's,
+# and named in the copyright file.
+shipped=$root/usr/games/../share/games/glix/default8x16.psf.gz
+cmp -s "$shipped" "$(dirname "$0")/../../data/default8x16.psf.gz" ||
+  fail "the packaged font is not beside the program as it looks for it"
+grep -q "^Files: data/default8x16.psf.gz" "$root/usr/share/doc/glix/copyright" ||
+  fail "the copyright file has no stanza for the font"
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

@@ -1,0 +1,62 @@
+# The ways of building that the scripts and the README name, each in a scratch folder of its
+# own from this source tree: a Release build of the program alone (as ./scripts/play makes
+# it) is free of warnings and installs whole; a fuzz build asked for by -DGLIX_FUZZ=ON alone
+# builds its tools and fuzz targets, and a compiler that cannot is refused by name.
+set -uo pipefail
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+JOBS=${GLIX_BUILD_JOBS:-6}
+FAILURES=0
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+# Release, the program alone: no warning, and `cmake --install` puts every file in place.
+release=$WORK/release
+if cmake -S "$SOURCE" -B "$release" -DCMAKE_BUILD_TYPE=Release -DGLIX_TESTS=OFF \
+  -DGLIX_BENCHMARKS=OFF >"$WORK/release.log" 2>&1 &&
+  cmake --build "$release" --target glix -j "$JOBS" >>"$WORK/release.log" 2>&1; then
+  grep -q "warning:" "$WORK/release.log" &&
+    fail "the Release build warns: $(grep -m 3 "warning:" "$WORK/release.log")"
+  prefix=$WORK/prefix
+  if cmake --install "$release" --prefix "$prefix" >"$WORK/install.log" 2>&1; then
+    for path in games/glix share/man/man6/glix.6.gz share/doc/glix/changelog.gz \
+      share/games/glix/default8x16.psf.gz; do
+      [ -f "$prefix/$path" ] || fail "cmake --install put no $path in place"
+    done
+  else
+    fail "cmake --install of a build of glix alone fails: $(tail -n 3 "$WORK/install.log")"
+  fi
+else
+  tail -n 30 "$WORK/release.log" >&2
+  fail "the Release build of glix fails"
+fi
+
+# -DGLIX_FUZZ=ON and nothing else: the tools and the fuzz targets link.
+if command -v clang++ >/dev/null; then
+  fuzz=$WORK/fuzz
+  if CXX=clang++ cmake -S "$SOURCE" -B "$fuzz" -DGLIX_FUZZ=ON >"$WORK/fuzz.log" 2>&1 &&
+    cmake --build "$fuzz" --target glix-sim fuzz_console -j "$JOBS" >>"$WORK/fuzz.log" 2>&1; then
+    "$fuzz/fuzz/fuzz_console" -runs=100 >"$WORK/fuzz-run.log" 2>&1 ||
+      fail "the fuzz target does not run: $(tail -n 3 "$WORK/fuzz-run.log")"
+  else
+    fail "-DGLIX_FUZZ=ON alone does not build: $(grep -m 3 -E "error:|undefined reference" "$WORK/fuzz.log")"
+  fi
+else
+  echo "clang++ is not installed: the fuzz build was not tried"
+fi
+# Another compiler is refused at once, with the option that goes with the fuzz build.
+if CXX=g++ cmake -S "$SOURCE" -B "$WORK/fuzz-gcc" -DGLIX_FUZZ=ON >"$WORK/gcc.log" 2>&1; then
+  fail "-DGLIX_FUZZ=ON with g++ is not refused"
+else
+  grep -q "GLIX_FUZZ needs clang: configure with CXX=clang++" "$WORK/gcc.log" ||
+    fail "-DGLIX_FUZZ=ON with g++ fails without saying why: $(grep -m 3 -i error "$WORK/gcc.log")"
+fi
+
+if [ "$FAILURES" -ne 0 ]; then
+  echo "$FAILURES check(s) failed" >&2
+  exit 1
+fi
+echo "all checks passed"

@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/kept_games.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
+#include "app/replay_speed.h"
 #include "console/console.h"
 #include "console/pausable_clock.h"
 #include "console/recording.h"
@@ -21,6 +24,8 @@
 #include "game/replay_check.h"
 #include "game/shown_characters.h"
 #include "platform/common/real_clock.h"
+#include "platform/picture/default_font.h"
+#include "platform/picture/game_font.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
 #include "platform/terminal/colours.h"
@@ -28,6 +33,8 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/video/video_error.h"
+#include "platform/video/video_host.h"
 
 namespace {
 
@@ -37,7 +44,8 @@ using glix::app::Options;
 // How a program run ended, for the exit status and the messages printed afterwards.
 struct RunResult {
   int status = 0;
-  std::string message;  // printed once the screen has been given back
+  std::string message;         // printed once the screen has been given back
+  bool replayRefused = false;  // the game read what the recording does not hold
 };
 
 // Where the game's inputs go and come from besides the host: a recording being written, a
@@ -45,9 +53,15 @@ struct RunResult {
 struct InputFiles {
   glix::RecordingWriter* recorder = nullptr;
   const glix::Recording* replay = nullptr;
+  std::string recordingPath;  // the recorder's file
+  bool kept = false;          // the recorder keeps the game unasked, rather than for --record
 };
 
-RunResult runOn(glix::Host& host, const Options& options, const InputFiles& files) {
+RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFiles& files) {
+  // A replay watched faster runs on a faster clock over the host's.
+  std::optional<glix::app::FastHost> fast;
+  if (options.replaySpeed != 1) fast.emplace(hostBeneath, options.replaySpeed);
+  glix::Host& host = fast ? static_cast<glix::Host&>(*fast) : hostBeneath;
   glix::Console console(host);
   console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
   std::optional<glix::ReplayInput> replay;
@@ -71,8 +85,10 @@ RunResult runOn(glix::Host& host, const Options& options, const InputFiles& file
   } catch (const glix::ReplayEnded& ended) {
     return RunResult{0, "glix: " + ended.why};
   } catch (const glix::ReplayMismatch& mismatch) {
-    return RunResult{1, "glix: " + options.replayPath + ": line " +
-                            std::to_string(mismatch.error.line) + ": " + mismatch.error.message};
+    return RunResult{1,
+                     "glix: " + options.replayPath + ": line " +
+                         std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
+                     true};
   } catch (const glix::RunEnded& ended) {
     switch (ended.how) {
       case glix::RunEnded::How::closed: finish(glix::RecordingEnd::closed); break;
@@ -92,24 +108,23 @@ RunResult runOn(glix::Host& host, const Options& options, const InputFiles& file
 }
 
 // Says after the game why a recording stopped early, if it did.
-void reportRecording(const Options& options, const glix::RecordingWriter* recorder) {
+void reportRecording(const InputFiles& files) {
+  const glix::RecordingWriter* recorder = files.recorder;
   if (recorder != nullptr && !recorder->failure().empty()) {
-    std::fprintf(stderr, "glix: the recording stopped early: %s: %s\n", options.recordPath.c_str(),
-                 recorder->failure().c_str());
+    std::fprintf(stderr, "glix: %s: %s: %s\n",
+                 files.kept ? "this game was not kept whole" : "the recording stopped early",
+                 files.recordingPath.c_str(), recorder->failure().c_str());
   }
 }
 
 // A run ended from outside the game as the program ends: closing the window quits as "Q"
 // does, a terminal gone ends with a failure, and a signal ends the process by that signal.
 // Called once the screen has been given back.
-RunResult afterRunEnded(const glix::RunEnded& ended, const Options& options,
-                        const InputFiles& files) {
+RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
-    case glix::RunEnded::How::signal:
-      reportRecording(options, files.recorder);
-      glix::endBySignal(ended.signal);
+    case glix::RunEnded::How::signal: reportRecording(files); glix::endBySignal(ended.signal);
   }
   return {};
 }
@@ -134,7 +149,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
   } catch (const std::exception& error) {
     result = RunResult{1, std::string("glix: ") + error.what()};
   }
-  if (ended) return afterRunEnded(*ended, options, files);
+  if (ended) return afterRunEnded(*ended, files);
   return result;
 }
 
@@ -154,7 +169,7 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
     try {
       return runOn(host, options, files);
     } catch (const glix::RunEnded& ended) {
-      return afterRunEnded(ended, options, files);
+      return afterRunEnded(ended, files);
     }
   } catch (const glix::FontError& error) {
     why = std::string("glix: ") + error.what();
@@ -194,7 +209,72 @@ std::optional<glix::Recording> loadRecording(const std::string& path) {
   return std::get<glix::Recording>(std::move(parsed));
 }
 
-int play(const Options& options) {
+// How long the recorded game went on: to its end line, or to its last key read.
+glix::TimeNs recordingLengthNs(const glix::Recording& recording) {
+  if (recording.end) return recording.end->atNs;
+  return recording.keys.empty() ? 0 : recording.keys.back().lastReadNs;
+}
+
+// Writes the replay as a video instead of showing it, with a progress bar on standard error.
+int writeVideo(const Options& options) {
+  std::optional<glix::Recording> recording = loadRecording(options.replayPath);
+  if (!recording) return 1;
+  // A video is the window's picture: the window's font, its scale, its volume.
+  constexpr int kDefaultVideoScale = 2;
+  const glix::VideoWriter::Settings settings{
+      options.videoPath, *glix::videoFormatOf(options.videoPath),
+      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
+  RunResult result;
+  glix::ProgressBar progress(recordingLengthNs(*recording), stderr, isatty(STDERR_FILENO) != 0);
+  try {
+    std::string notice;
+    const glix::PsfFont font =
+        glix::loadGameFont(options.fontPath.empty() ? glix::defaultFontPath() : options.fontPath,
+                           glix::gameCharacters(), notice);
+    if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
+    glix::VideoHost host(settings, font, &progress);
+    result = runOn(host, options, InputFiles{nullptr, &*recording, {}, false});
+    if (!result.replayRefused) host.finish();
+  } catch (const glix::FontError& error) {
+    std::fprintf(stderr, "glix: %s\n", error.what());
+    return 1;
+  } catch (const glix::VideoError& error) {
+    progress.abandon();
+    std::fprintf(stderr, "glix: %s\n", error.what());
+    return 1;
+  }
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.status;
+}
+
+std::string keptFolder() {
+  return glix::app::keptGamesFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
+
+int listGames() {
+  const std::string folder = keptFolder();
+  const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
+  if (games.empty()) {
+    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    return 0;
+  }
+  std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);
+  return 0;
+}
+
+int play(Options options) {
+  // --replay last, best or N: a kept game.
+  if (glix::app::namesKeptGame(options.replayPath)) {
+    const auto chosen =
+        glix::app::chooseKeptGame(glix::app::readKeptGames(keptFolder()), options.replayPath);
+    if (chosen && !chosen->error.empty()) {
+      std::fprintf(stderr, "glix: --replay %s: %s\n", options.replayPath.c_str(),
+                   chosen->error.c_str());
+      return 1;
+    }
+    if (chosen) options.replayPath = chosen->path;
+  }
+  if (!options.videoPath.empty()) return writeVideo(options);
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
   if (!wantWindow && !onTerminal()) {
@@ -218,7 +298,20 @@ int play(const Options& options) {
     }
     recorder.emplace(fd, options.waitCountUs * glix::kNsPerUs);
   }
-  const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr};
+  // Every game played is kept, unless the player names the file or watches a replay; a
+  // folder that takes nothing costs a line afterwards, never the game.
+  std::string keepProblem;
+  glix::app::NewKeptGame kept;
+  if (options.keep && options.recordPath.empty() && options.replayPath.empty()) {
+    kept = glix::app::createKeptGame(keptFolder(), std::time(nullptr));
+    if (kept.fd >= 0) {
+      recorder.emplace(kept.fd, options.waitCountUs * glix::kNsPerUs);
+    } else {
+      keepProblem = "glix: this game was not kept: " + kept.error;
+    }
+  }
+  const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr,
+                         kept.fd >= 0 ? kept.path : options.recordPath, kept.fd >= 0};
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up. The
@@ -236,13 +329,21 @@ int play(const Options& options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-      if (!onTerminal() || !terminalCanPlay()) return 1;
+      if (!onTerminal() || !terminalCanPlay()) {
+        if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
+        return 1;
+      }
       result = playInTerminal(options, files, sdl, gameClock);
     }
     notice = sdl.notice();
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
-  reportRecording(options, files.recorder);
+  reportRecording(files);
+  if (files.kept && keepProblem.empty()) {
+    const std::string problem = glix::app::removeOldGames(keptFolder());
+    if (!problem.empty()) keepProblem = "glix: " + problem;
+  }
+  if (!keepProblem.empty()) std::fprintf(stderr, "%s\n", keepProblem.c_str());
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
   return result.status;
 }
@@ -264,5 +365,6 @@ int main(int argc, char** argv) {
     std::fputs(glix::app::versionText().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.listGames) return listGames();
   return play(parsed.options);
 }

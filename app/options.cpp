@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/number_option.h"
+#include "platform/video/video_format.h"
 
 namespace glix::app {
 
@@ -92,6 +93,33 @@ std::string setReplay(Options& options, std::string_view value) {
   return {};
 }
 
+std::string setVideo(Options& options, std::string_view value) {
+  if (!videoFormatOf(value)) {
+    return "needs a file name ending in " + std::string(kVideoExtensions) + ", not '" +
+           std::string(value) + "'";
+  }
+  options.videoPath = value;
+  return {};
+}
+
+std::string setSpeed(Options& options, std::string_view value) {
+  const std::optional<std::int64_t> speed = parseWholeNumber(value, {1, 8});
+  if (!speed || (*speed & (*speed - 1)) != 0)
+    return "needs 1, 2, 4 or 8, not '" + std::string(value) + "'";
+  options.replaySpeed = static_cast<int>(*speed);
+  return {};
+}
+
+std::string setNoKeep(Options& options, std::string_view) {
+  options.keep = false;
+  return {};
+}
+
+std::string setGames(Options& options, std::string_view) {
+  options.listGames = true;
+  return {};
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"--help", "", "show this help and exit", setHelp, "-h"},
     OptionSpec{"--version", "", "show the version and exit", setVersion, "-v"},
@@ -117,8 +145,19 @@ constexpr std::array kOptions = {
                "write every input of the game to FILE, a recording that --replay plays again",
                setRecord},
     OptionSpec{"--replay", "FILE",
-               "play the recording in FILE again, at its pace; the game then takes no keys",
+               "play the recording in FILE again, at its pace; the game then takes no keys. "
+               "FILE may be last, best or a number of the --games list",
                setReplay},
+    OptionSpec{"--video", "FILE",
+               "with --replay: write the replay to FILE as a video (.mp4, .webm or .gif) instead "
+               "of showing it, at --scale N (default 2), as fast as it can be encoded",
+               setVideo},
+    OptionSpec{"--speed", "N",
+               "watch a --replay at 1, 2, 4 or 8 times its pace (above 1, without sound)",
+               setSpeed},
+    OptionSpec{"--games", "", "list the games kept in $XDG_STATE_HOME/glix/games and exit",
+               setGames},
+    OptionSpec{"--no-keep", "", "do not keep the games of this run", setNoKeep},
 };
 
 const OptionSpec* findOption(std::string_view name) {
@@ -189,6 +228,11 @@ same screens, tones and end, at the pace it was played. During a replay the
 keys do nothing in the game, while the window's Pause key, Ctrl+C and closing
 the window work as ever. A recording cut short (Ctrl+C, a closed window) stops
 there, and says so.
+
+Every game is kept without asking, as a recording in $XDG_STATE_HOME/glix/games
+(~/.local/state/glix/games by default): the last 20 and the 10 best by score
+stay, older ones are removed. glix --games lists them; --replay last, --replay
+best and --replay N (a number of that list) play one; --no-keep keeps none.
 )";
 
 }  // namespace
@@ -228,6 +272,12 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
       parsed.error = "option " + quoted(name) + ": " + problem;
       return parsed;
     }
+  }
+  if (!parsed.options.videoPath.empty() && parsed.options.replayPath.empty()) {
+    parsed.error = "option '--video' needs --replay FILE: it writes a recorded game";
+  }
+  if (parsed.options.replaySpeed != 1 && parsed.options.replayPath.empty()) {
+    parsed.error = "option '--speed' needs --replay";
   }
   return parsed;
 }

@@ -1,11 +1,18 @@
 // glix in a browser page: the game on the web host, until the player quits.
+#include <fcntl.h>
+
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/web_games.h"
 #include "console/console.h"
 #include "console/pausable_clock.h"
+#include "console/recording.h"
+#include "console/replay.h"
 #include "game/flow.h"
+#include "game/replay_check.h"
 #include "platform/picture/psf_font.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_events.h"
@@ -27,14 +34,65 @@ std::string play(const glix::PsfFont& font) {
   glix::WebStick stick;
   glix::WebHost host(font, glix::HostParts{clock, audio, stick});
   const glix::PageEvents events(host);
-  glix::Console console(host);
-  const double waitCountUs = glix::page::waitCountUsAsked();
-  if (waitCountUs > 0) {
-    console.timing().setWaitCountNs(
-        std::llround(waitCountUs * static_cast<double>(glix::kNsPerUs)));
+  // A replay the page was asked for is checked whole before anything is shown, as glix
+  // --replay does, and refused with the native reader's message.
+  std::optional<glix::Recording> recording;
+  const glix::web::AskedReplay asked = glix::web::replayAsked();
+  if (asked.unreadable) return "the recording could not be read";
+  if (asked.text) {
+    auto parsed = glix::parseRecording(*asked.text);
+    std::optional<glix::RecordingError> error;
+    if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
+      error = *wrong;
+    } else {
+      error = glix::checkRecording(std::get<glix::Recording>(parsed));
+    }
+    if (error) {
+      glix::web::replayRefused(error->line, error->message);
+      return "line " + std::to_string(error->line) + ": " + error->message;
+    }
+    recording = std::get<glix::Recording>(std::move(parsed));
+  }
+  glix::app::FastHost fast(host, recording ? glix::web::replaySpeedAsked() : 1);
+  glix::Console console(fast);
+  std::optional<glix::ReplayInput> input;
+  std::optional<glix::RecordingWriter> recorder;
+  if (recording) {
+    input.emplace(*recording, fast);
+    console.replayFrom(&*input);
+    glix::web::replayStarting(&fast);
+  } else {
+    glix::TimeNs waitCountNs = glix::kDefaultWaitCountNs;
+    const double waitCountUs = glix::page::waitCountUsAsked();
+    if (waitCountUs > 0) {
+      waitCountNs = std::llround(waitCountUs * static_cast<double>(glix::kNsPerUs));
+      console.timing().setWaitCountNs(waitCountNs);
+    }
+    // Every game in the page is recorded as the native program records it, at the same seam
+    // and by the same writer, into a file of the page's memory that the page keeps.
+    const int fd =
+        ::open(glix::web::kRecordingPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      recorder.emplace(fd, waitCountNs);
+      recorder->startClock(fast.now());
+      console.recordTo(&*recorder);
+      glix::web::recordingStarted();
+    }
   }
   glix::Game game(console);
-  const glix::ProgramOutcome outcome = glix::runProgram(game);
+  glix::ProgramOutcome outcome;
+  try {
+    outcome = glix::runProgram(game);
+  } catch (const glix::ReplayEnded&) {
+    return "";  // a recording cut short: its last screen stays
+  } catch (const glix::ReplayMismatch& mismatch) {
+    return "line " + std::to_string(mismatch.error.line) + ": " + mismatch.error.message;
+  }
+  if (recorder) {
+    recorder->finish(outcome.failed ? glix::RecordingEnd::error : glix::RecordingEnd::quit,
+                     fast.now());
+    glix::web::recordingFinished();
+  }
   if (outcome.failed) return glix::errorMessage(outcome.errorCode, outcome.errorLocation);
   return "";
 }

@@ -44,7 +44,8 @@ class VirtualBackend : public HostBackend {
   void wait(TimeNs timeoutNs, std::vector<HostEvent>& events) override;
 
  protected:
-  void advanceTo(TimeNs time) { time_ = std::max(time_, time); }
+  // Every move of the virtual clock comes here; a backend that follows time (a video) adds to it.
+  virtual void advanceTo(TimeNs time) { time_ = std::max(time_, time); }
   void takeDue(std::vector<HostEvent>& events);
 
  private:

@@ -3,7 +3,8 @@
 
 # console-data: a glix run from its build folder (./scripts/play's), glix-sim and the tests read
 # its default8x16 font; the package ships its own copy (data/) and does not depend on it.
-GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data"
+# FFmpeg's libraries write replays as videos (glix --video).
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data libavformat-dev libavcodec-dev libswscale-dev libswresample-dev"
 # scripts/deb: dpkg-shlibdeps finds the package's dependencies (cpack picks the programs for it
 # with file), dpkg-buildflags gives Debian's compiler flags.
 GLIX_PACKAGE_PACKAGES="dpkg-dev file"
@@ -12,7 +13,7 @@ GLIX_WEB_PACKAGES="emscripten node-acorn python3"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"
-GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES ffmpeg desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one
 # apt-get line that is needed and fails.

@@ -48,6 +48,9 @@ TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
       {"until   \n", 1, "until needs a text to wait for"},
       {"png  \n", 1, "png needs a file name"},
       {std::string_view("png a\0b.png\n", 12), 1, "png needs a file name without NUL bytes"},
+      {"video game.avi\n", 1, "video needs a file name ending in .mp4, .webm or .gif"},
+      {"video\n", 1, "video needs a file name ending in .mp4, .webm or .gif"},
+      {"video a.gif\nvideo b.mp4\n", 2, "only one video per script"},
   };
   for (const auto& [script, line, message] : cases) {
     const auto parsed = parseScript(script);

@@ -7,14 +7,18 @@
 
 namespace glix::sim {
 
+const PsfFont& Simulator::font() {
+  if (!font_) {
+    std::string notice;
+    font_ = loadGameFont(kDefaultFontPath, gameCharacters(), notice);
+    if (!notice.empty()) out_ << "glix-sim: " << notice << "\n";
+  }
+  return *font_;
+}
+
 void Simulator::savePicture(const std::string& path) {
   try {
-    if (!font_) {
-      std::string notice;
-      font_ = loadGameFont(kDefaultFontPath, gameCharacters(), notice);
-      if (!notice.empty()) out_ << "glix-sim: " << notice << "\n";
-    }
-    writeScreenPng(path, game_->console.screen(), *font_);
+    writeScreenPng(path, game_->console.screen(), font());
   } catch (const std::runtime_error& error) {
     // FontError and PictureError: the picture cannot be made, so the script cannot go on.
     out_ << "glix-sim: line " << waitingLine_ << ": " << error.what() << "\n";

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/state.h"
+#include "platform/video/video_format.h"
 
 namespace glix::sim {
 
@@ -134,6 +135,13 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
     if (!value) return "bad value '" + std::string(parts[2]) + "'";
     return SetField{std::string(parts[1]), *value};
   }
+  if (verb == "video") {
+    const std::string_view path = trimmed(line.substr(line.find("video") + 5));
+    if (path.find('\0') != std::string_view::npos || !videoFormatOf(path)) {
+      return "video needs a file name ending in " + std::string(kVideoExtensions);
+    }
+    return SaveVideo{std::string(path)};
+  }
   if (verb == "replay") {
     const std::string_view path = trimmed(line.substr(line.find("replay") + 6));
     if (path.empty()) return std::string("replay needs the path of a recording");
@@ -185,6 +193,7 @@ std::optional<KeyPress> keyByName(std::string_view name) {
 std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
   std::vector<ScriptLine> lines;
   bool replaying = false;
+  bool filming = false;
   int number = 0;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -200,6 +209,10 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
     if (const std::string refused = refusedInReplay(replaying, command); !refused.empty()) {
       return ScriptError{number, refused};
     }
+    if (filming && std::holds_alternative<SaveVideo>(command)) {
+      return ScriptError{number, "only one video per script"};
+    }
+    filming = filming || std::holds_alternative<SaveVideo>(command);
     replaying = replaying || std::holds_alternative<ReplayFile>(command);
     lines.push_back(ScriptLine{number, std::get<Command>(std::move(parsed))});
   }

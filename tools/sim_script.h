@@ -40,6 +40,10 @@ struct PrintTime {};
 struct SavePicture {
   std::string path;
 };
+// From here on what the game shows and sounds goes into a video file, until the script ends.
+struct SaveVideo {
+  std::string path;
+};
 // From here on the game's inputs come from a recording; loadRecordings reads it.
 struct ReplayFile {
   std::string path;
@@ -48,7 +52,7 @@ struct ReplayFile {
 
 using Command =
     std::variant<TypeKeys, RunFor, RunTicks, RunUntil, SetStick, SetField, PrintScreen, PrintAttrs,
-                 PrintState, PrintTones, PrintTime, SavePicture, ReplayFile>;
+                 PrintState, PrintTones, PrintTime, SavePicture, ReplayFile, SaveVideo>;
 
 struct ScriptLine {
   int number;

@@ -75,6 +75,12 @@ int Simulator::run() {
   try {
     outcome = runProgram(game);
   } catch (const ScriptDone&) {
+    try {
+      finishVideo();
+    } catch (const ScriptFailed& failed) {
+      out_.flush();
+      return failed.status;
+    }
     out_.flush();
     return 0;
   } catch (const ScriptFailed& failed) {
@@ -97,6 +103,8 @@ int Simulator::run() {
   }
   if (!replayEnded) out_ << "ended\n";
   try {
+    // The video ends with the program, as the window does.
+    finishVideo();
     finishAfterEnd();
   } catch (const ScriptFailed& failed) {
     out_.flush();
@@ -196,6 +204,8 @@ void Simulator::execute(const Command& command) {
     out_ << plainNumber(static_cast<double>(now()) / static_cast<double>(kNsPerMs)) << "\n";
   } else if (const auto* picture = std::get_if<SavePicture>(&command)) {
     savePicture(picture->path);
+  } else if (const auto* video = std::get_if<SaveVideo>(&command)) {
+    startVideo(video->path);
   }
 }
 
@@ -205,7 +215,7 @@ void Simulator::finishAfterEnd() {
     const ScriptLine& line = script_[next_++];
     waitingLine_ = line.number;
     if (const auto* runFor = std::get_if<RunFor>(&line.command)) {
-      advanceTo(after(now(), msLength(runFor->milliseconds)));
+      moveClockTo(after(now(), msLength(runFor->milliseconds)));
     } else if (const auto* until = std::get_if<RunUntil>(&line.command)) {
       if (!screenShows(until->text)) {
         out_ << "glix-sim: line " << line.number << ": the program has ended and the screen"

@@ -10,6 +10,7 @@
 #include "console/replay.h"
 #include "game/game.h"
 #include "platform/picture/psf_font.h"
+#include "platform/video/video_writer.h"
 #include "tools/sim_script.h"
 
 namespace glix::sim {
@@ -31,6 +32,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void toneRequested(float frequency, float lengthClockTicks) override;
   void tickStarting() override;
   void wormMoving() override { ++moves_; }
+  AudioSink& audio() override { return video_ ? *video_ : HeadlessHost::audio(); }
 
  private:
   enum class Waiting { nothing, time, moves, text };
@@ -49,6 +51,12 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void printState();
   void printTones();
   void savePicture(const std::string& path);
+  const PsfFont& font();
+  void startVideo(const std::string& path);
+  void finishVideo();
+  // Moves the virtual clock on, and the video with it; every wait of the loop comes here.
+  void moveClockTo(TimeNs time);
+  void advanceTo(TimeNs time) override { moveClockTo(time); }
   void startReplay(const ReplayFile& replay);
   // Says what is wrong with the recording being replayed; the exit status for it.
   int replayFailed(const RecordingError& error);
@@ -78,6 +86,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   std::vector<ToneRequest> tones_;
   // The window's font, read at the first picture.
   std::optional<PsfFont> font_;
+  std::unique_ptr<VideoWriter> video_;
 
   const ReplayFile* replayFile_ = nullptr;
   std::unique_ptr<ReplayInput> replay_;

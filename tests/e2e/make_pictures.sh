@@ -24,6 +24,16 @@ check() {
   }
 }
 
+# The animated game: its first frame at the window's size, under 1 MB, the same bytes.
+[ -f "$out/docs/pictures/game.gif" ] || { echo "FAIL: make-pictures made no game.gif" >&2; exit 1; }
+size=$(identify -format '%wx%h\n' "$out/docs/pictures/game.gif" | head -n 1)
+[ "$size" = 640x400 ] || { echo "FAIL: game.gif is $size, not 640x400" >&2; exit 1; }
+[ "$(stat -c %s "$out/docs/pictures/game.gif")" -lt 1000000 ] || { echo "FAIL: game.gif is 1 MB or more" >&2; exit 1; }
+cmp -s "$out/docs/pictures/game.gif" "$tree/docs/pictures/game.gif" || {
+  echo "FAIL: docs/pictures/game.gif in the tree differs from what scripts/make-pictures makes now;" \
+    "run it and commit the pictures" >&2
+  exit 1
+}
 check docs/pictures/title.png 640x400
 check docs/pictures/room.png 640x400
 for size in 48 128 256; do

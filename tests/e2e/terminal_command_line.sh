@@ -61,6 +61,8 @@ play|unexpected argument 'play'
 --record a.rec --replay b.rec|option '--replay': cannot be given with --record
 --replay b.rec --wait-count-us 500|option '--wait-count-us': cannot be given with --replay
 --wait-count-us 500 --replay b.rec|option '--replay': cannot be given with --wait-count-us
+--replay b.rec --speed 3|option '--speed': needs 1, 2, 4 or 8, not '3'
+--speed 2|option '--speed' needs --replay
 CASES
 grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
 

@@ -2,6 +2,8 @@
 # (unless the script defined its own), a virtual X display of their own, and the game and the
 # display ended with the script. Each test sets `game_pid` to the game it starts.
 work="${work:-$(mktemp -d)}"
+# Games the tests play are kept there, not among the tester's own.
+export XDG_STATE_HOME="$work/state"
 
 if ! declare -F fail >/dev/null; then
   # fail MESSAGE: ends the test, with what the game wrote to game.log, if anything.

@@ -1,0 +1,287 @@
+#include "app/kept_games.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+
+#include "console/number_option.h"
+#include "console/replay.h"
+
+namespace glix::app {
+
+namespace {
+
+// A sequence beyond this for one second of starting is no longer a player starting games.
+constexpr int kLastSequence = 99;
+
+bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// mkdir -p, each new part readable by the user alone.
+std::string makeFolder(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at != folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      return "cannot make the folder " + part + ": " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+// The file's whole text, or nothing when it is not a regular file one can read.
+std::optional<std::string> readRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    text.emplace();
+    char chunk[8192];
+    for (;;) {
+      const ssize_t count = ::read(fd, chunk, sizeof chunk);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) break;
+      text->append(chunk, static_cast<std::size_t>(count));
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+std::string lengthText(TimeNs ns) {
+  const std::int64_t seconds = ns / (1000 * kNsPerMs);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+std::string dateText(std::time_t at) {
+  std::tm local{};
+  if (::localtime_r(&at, &local) == nullptr) return "?";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
+
+}  // namespace
+
+std::string keptGamesFolder(const char* xdgStateHome, const char* home) {
+  if (absolute(xdgStateHome)) return std::string(xdgStateHome) + "/glix/games";
+  if (absolute(home)) return std::string(home) + "/.local/state/glix/games";
+  return {};
+}
+
+std::string keptName(std::time_t startedAt, int sequence) {
+  std::tm utc{};
+  ::gmtime_r(&startedAt, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string name = "glix-" + std::string(stamp);
+  if (sequence > 1) name += "-" + std::to_string(sequence);
+  return name + std::string(kKeptSuffix);
+}
+
+std::optional<KeptFile> parseKeptName(std::string_view name) {
+  // glix-YYYYMMDDTHHMMSSZ[-N].glixrec
+  constexpr std::string_view kPrefix = "glix-";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kKeptSuffix)) return std::nullopt;
+  std::string_view rest =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kKeptSuffix.size());
+  if (rest.size() < 16 || rest[8] != 'T' || rest[15] != 'Z') return std::nullopt;
+  const auto digits = [&](std::size_t from, std::size_t count) -> std::optional<int> {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+      value = value * 10 + (rest[i] - '0');
+    }
+    return value;
+  };
+  const auto year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
+  const auto hour = digits(9, 2), minute = digits(11, 2), second = digits(13, 2);
+  if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+  KeptFile file;
+  file.name = name;
+  if (rest.size() > 16) {
+    if (rest[16] != '-') return std::nullopt;
+    const auto sequence = parseWholeNumber(rest.substr(17), {2, kLastSequence});
+    if (!sequence) return std::nullopt;
+    file.sequence = static_cast<int>(*sequence);
+  }
+  std::tm utc{};
+  utc.tm_year = *year - 1900;
+  utc.tm_mon = *month - 1;
+  utc.tm_mday = *day;
+  utc.tm_hour = *hour;
+  utc.tm_min = *minute;
+  utc.tm_sec = *second;
+  file.startedAt = ::timegm(&utc);
+  // A name whose fields do not round-trip (month 13, say) was not made here.
+  if (keptName(file.startedAt, file.sequence) != name) return std::nullopt;
+  return file;
+}
+
+NewKeptGame createKeptGame(const std::string& folder, std::time_t startedAt) {
+  NewKeptGame made;
+  if (folder.empty()) {
+    made.error = "neither XDG_STATE_HOME nor HOME is an absolute path";
+    return made;
+  }
+  if (std::string problem = makeFolder(folder); !problem.empty()) {
+    made.error = problem;
+    return made;
+  }
+  for (int sequence = 1; sequence <= kLastSequence; ++sequence) {
+    const std::string path = folder + "/" + keptName(startedAt, sequence);
+    made.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made.fd >= 0) {
+      made.path = path;
+      return made;
+    }
+    if (errno != EEXIST) {
+      made.error = "cannot create " + path + ": " + std::strerror(errno);
+      return made;
+    }
+  }
+  made.error = "too many games started in one second in " + folder;
+  return made;
+}
+
+std::vector<KeptGame> readKeptGames(const std::string& folder) {
+  std::vector<KeptGame> games;
+  DIR* directory = folder.empty() ? nullptr : ::opendir(folder.c_str());
+  if (directory == nullptr) return games;
+  while (const dirent* entry = ::readdir(directory)) {
+    if (auto file = parseKeptName(entry->d_name)) {
+      games.push_back(KeptGame{std::move(*file), folder + "/" + entry->d_name, std::nullopt});
+    }
+  }
+  ::closedir(directory);
+  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) {
+    if (a.file.startedAt != b.file.startedAt) return a.file.startedAt > b.file.startedAt;
+    return a.file.sequence > b.file.sequence;
+  });
+  for (KeptGame& game : games) {
+    const std::optional<std::string> text = readRegularFile(game.path);
+    if (!text) continue;
+    auto parsed = parseRecording(*text);
+    if (const auto* recording = std::get_if<Recording>(&parsed)) {
+      game.summary = summarizeRecording(*recording);
+    }
+  }
+  return games;
+}
+
+std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst) {
+  const std::size_t count = scoresNewestFirst.size();
+  std::vector<bool> keep(count, false);
+  for (std::size_t i = 0; i < std::min(count, kKeptLast); ++i) keep[i] = true;
+  std::vector<std::size_t> scored;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (scoresNewestFirst[i]) scored.push_back(i);
+  }
+  // The best first; of equal scores the one played first, which the newest-first order puts
+  // last. The order is total, so a plain sort gives it.
+  std::sort(scored.begin(), scored.end(), [&](std::size_t a, std::size_t b) {
+    if (*scoresNewestFirst[a] != *scoresNewestFirst[b]) {
+      return *scoresNewestFirst[a] > *scoresNewestFirst[b];
+    }
+    return a > b;
+  });
+  for (std::size_t i = 0; i < std::min(scored.size(), kKeptBest); ++i) keep[scored[i]] = true;
+  return keep;
+}
+
+std::string removeOldGames(const std::string& folder) {
+  const std::vector<KeptGame> games = readKeptGames(folder);
+  std::vector<std::optional<float>> scores;
+  for (const KeptGame& game : games) {
+    scores.push_back(game.summary ? std::optional<float>(game.summary->score) : std::nullopt);
+  }
+  const std::vector<bool> keep = gamesToKeep(scores);
+  std::string problem;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    if (keep[i]) continue;
+    struct stat status {};
+    // Only a file of ours goes: a link or a folder that happens to bear such a name stays.
+    if (::lstat(games[i].path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (::unlink(games[i].path.c_str()) != 0 && problem.empty()) {
+      problem = "cannot remove the old game " + games[i].path + ": " + std::strerror(errno);
+    }
+  }
+  return problem;
+}
+
+std::optional<std::size_t> bestKeptGame(const std::vector<KeptGame>& games) {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    if (!games[i].summary) continue;
+    // Newest first: an equal score further down the list was played earlier and wins.
+    if (!best || games[i].summary->score >= games[*best].summary->score) best = i;
+  }
+  return best;
+}
+
+std::string formatKeptGames(const std::vector<KeptGame>& games) {
+  std::string text;
+  char line[256];
+  std::snprintf(line, sizeof line, "%3s  %-16s  %-9s  %-8s  %5s  %4s  %6s  %s\n", "N", "date",
+                "skill", "controls", "score", "room", "length", "file");
+  text += line;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const KeptGame& game = games[i];
+    std::string skill = "?", controls = "?", score = "?", room = "?", length = "?";
+    if (const auto& summary = game.summary) {
+      const bool began = summary->games > 0;
+      skill = !began ? "-" : summary->skill == 1 ? "easy" : "difficult";
+      controls = !began ? "-" : summary->joystick ? "joystick" : "keyboard";
+      score = began ? std::to_string(static_cast<long>(summary->score)) : "-";
+      room = !began               ? "-"
+             : summary->room > 11 ? "home"
+                                  : std::to_string(static_cast<long>(summary->room));
+      length = lengthText(summary->lengthNs);
+    }
+    std::snprintf(line, sizeof line, "%3zu  %-16s  %-9s  %-8s  %5s  %4s  %6s  %s\n", i + 1,
+                  dateText(game.file.startedAt).c_str(), skill.c_str(), controls.c_str(),
+                  score.c_str(), room.c_str(), length.c_str(), game.file.name.c_str());
+    text += line;
+  }
+  return text;
+}
+
+bool namesKeptGame(std::string_view what) {
+  return what == "last" || what == "best" ||
+         (!what.empty() &&
+          std::all_of(what.begin(), what.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+std::optional<ChosenGame> chooseKeptGame(const std::vector<KeptGame>& games,
+                                         std::string_view what) {
+  std::optional<std::size_t> index;
+  if (what == "last") {
+    if (!games.empty()) index = 0;
+  } else if (what == "best") {
+    index = bestKeptGame(games);
+  } else if (namesKeptGame(what)) {
+    const auto number = parseWholeNumber(what, {1, static_cast<std::int64_t>(games.size())});
+    if (!number && !games.empty()) {
+      return ChosenGame{{},
+                        "there is no kept game " + std::string(what) + " (glix --games lists " +
+                            std::to_string(games.size()) + ")"};
+    }
+    if (number) index = static_cast<std::size_t>(*number - 1);
+  } else {
+    return std::nullopt;
+  }
+  if (!index) return ChosenGame{{}, "no game is kept yet (glix --games lists them)"};
+  return ChosenGame{games[*index].path, {}};
+}
+
+}  // namespace glix::app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/game_summary.h"
+
+namespace glix::app {
+
+// Every game played is kept as a recording in a folder of its own, and the old ones are
+// removed: the last `kKeptLast` and the `kKeptBest` best by score stay (a game that is both
+// counts once). Files are named after the moment the program started, in UTC:
+// glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken. Only files named
+// so are ever listed or removed.
+inline constexpr std::size_t kKeptLast = 20;
+inline constexpr std::size_t kKeptBest = 10;
+inline constexpr std::string_view kKeptSuffix = ".glixrec";
+
+// $XDG_STATE_HOME/glix/games, else $HOME/.local/state/glix/games; empty when neither is an
+// absolute path (the base directory rule ignores a relative one).
+std::string keptGamesFolder(const char* xdgStateHome, const char* home);
+
+// A file just made for a new game, open for writing; or why none could be made.
+struct NewKeptGame {
+  int fd = -1;
+  std::string path;
+  std::string error;
+};
+
+// Makes the folder as needed (new parts private to the user) and a new file in it for a
+// game started at `startedAt`: created, never opened by an existing name or through a link.
+NewKeptGame createKeptGame(const std::string& folder, std::time_t startedAt);
+
+// A kept file as its name tells it.
+struct KeptFile {
+  std::string name;
+  std::time_t startedAt = 0;
+  int sequence = 1;  // 1 for the plain name, 2 for -2...
+};
+
+// The file's start time and sequence, when the name is one of ours.
+std::optional<KeptFile> parseKeptName(std::string_view name);
+std::string keptName(std::time_t startedAt, int sequence);
+
+struct KeptGame {
+  KeptFile file;
+  std::string path;
+  std::optional<GameSummary> summary;  // nothing when the file is not a good recording
+};
+
+// The kept games, newest first, each summed up from its recording.
+std::vector<KeptGame> readKeptGames(const std::string& folder);
+
+// Which of the games (newest first; a score only for those that have one) stay.
+std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst);
+
+// Removes the games that no longer stay; what went wrong, or an empty text.
+std::string removeOldGames(const std::string& folder);
+
+// The games as `glix --games` shows them, numbered from 1, the newest first.
+std::string formatKeptGames(const std::vector<KeptGame>& games);
+
+// The game that `--replay last`, `best` or `N` means; nothing when `what` is none of these
+// (a file name, then). An error names what is missing.
+struct ChosenGame {
+  std::string path;
+  std::string error;
+};
+bool namesKeptGame(std::string_view what);  // last, best or a number rather than a file
+std::optional<ChosenGame> chooseKeptGame(const std::vector<KeptGame>& games, std::string_view what);
+
+// The index in `games` of the best game: the highest score, the first played on a tie.
+std::optional<std::size_t> bestKeptGame(const std::vector<KeptGame>& games);
+
+}  // namespace glix::app

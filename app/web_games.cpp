@@ -1,0 +1,83 @@
+#include "app/web_games.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+#include "app/game_summary.h"
+#include "console/replay.h"
+
+// clang-format off
+EM_ASYNC_JS(int, glix_replay_size, (), { return await glixGames.replaySize(); });
+EM_JS(void, glix_copy_replay, (char* bytes), { glixGames.copyReplay(HEAPU8, bytes); });
+EM_JS(int, glix_replay_speed_asked, (), { return glixGames.speedAsked(); });
+EM_JS(void, glix_replay_refused, (int line, const char* message), {
+  glixGames.replayRefused(line, UTF8ToString(message));
+});
+EM_JS(void, glix_replay_starting, (), { glixGames.replayStarting(); });
+EM_JS(void, glix_recording_started, (const char* path), {
+  glixGames.recordingStarted(UTF8ToString(path));
+});
+EM_JS(void, glix_recording_finished, (), { glixGames.recordingFinished(); });
+// clang-format on
+
+namespace glix::web {
+
+namespace {
+app::FastHost* replayHost = nullptr;
+}  // namespace
+
+AskedReplay replayAsked() {
+  // The size of the text; -1 when no replay was asked for, -2 when it could not be read.
+  const int size = glix_replay_size();
+  AskedReplay asked;
+  if (size == -2) asked.unreadable = true;
+  if (size < 0) return asked;
+  asked.text.emplace(static_cast<std::size_t>(size), '\0');
+  glix_copy_replay(asked.text->data());
+  return asked;
+}
+
+int replaySpeedAsked() { return glix_replay_speed_asked(); }
+
+void replayRefused(int line, const std::string& message) {
+  glix_replay_refused(line, message.c_str());
+}
+
+void replayStarting(app::FastHost* host) {
+  replayHost = host;
+  glix_replay_starting();
+}
+
+void recordingStarted() { glix_recording_started(kRecordingPath); }
+void recordingFinished() { glix_recording_finished(); }
+
+}  // namespace glix::web
+
+extern "C" {
+
+// From the page while a replay plays: 1, 2, 4 or 8 times its pace.
+EMSCRIPTEN_KEEPALIVE void glix_set_replay_speed(int speed) {
+  if (glix::web::replayHost != nullptr && (speed == 1 || speed == 2 || speed == 4 || speed == 8)) {
+    glix::web::replayHost->setSpeed(speed);
+  }
+}
+
+// The summary of a recording for the page's list, as `glix --games` shows it: into `out`,
+// games, score, room, skill, joystick and length in ms. 0 when it is not a good recording.
+EMSCRIPTEN_KEEPALIVE int glix_summarize(const char* text, double* out) {
+  auto parsed = glix::parseRecording(text);
+  const auto* recording = std::get_if<glix::Recording>(&parsed);
+  if (recording == nullptr) return 0;
+  const auto summary = glix::app::summarizeRecording(*recording);
+  if (!summary) return 0;
+  const double values[] = {static_cast<double>(summary->games),
+                           summary->score,
+                           summary->room,
+                           summary->skill,
+                           summary->joystick ? 1.0 : 0.0,
+                           static_cast<double>(summary->lengthNs / glix::kNsPerMs)};
+  for (std::size_t i = 0; i < std::size(values); ++i) out[i] = values[i];
+  return 1;
+}
+}

@@ -1,0 +1,325 @@
+// The page's kept games and replays: every game played here is recorded by the game itself
+// (the same writer as the native program, into a file of the page's memory); this keeps the
+// recordings in IndexedDB, lists them as "Your games", makes links and files of them, and
+// hands the game a recording to replay from a #replay= link, ?replay=URL or a dropped file.
+'use strict';
+
+const glixGames = (() => {
+  const kKeptLast = 20;
+  const kKeptBest = 10;
+  const query = new URLSearchParams(location.search);
+  const hash = new URLSearchParams(location.hash.slice(1));
+  const kSpeeds = [1, 2, 4, 8];
+
+  // base64url without padding, and raw DEFLATE, as links carry recordings.
+  function toBase64Url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  function fromBase64Url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
+      throw new Error('it is not base64url');
+    }
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/') +
+                        '==='.slice((text.length + 3) % 4));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+  async function transform(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream))
+        .arrayBuffer());
+  }
+  async function linkFor(text) {
+    const packed = await transform(new TextEncoder().encode(text),
+                                   new CompressionStream('deflate-raw'));
+    const page = new URL(location.href);
+    page.hash = '';
+    page.searchParams.delete('replay');
+    return `${page.href}#replay=${toBase64Url(packed)}`;
+  }
+
+  // What the game is asked to replay: {source, bytes}, or {source, problem} when it could
+  // not be read at all, or null when the player plays.
+  const asked = (async () => {
+    const dropped = sessionStorage.getItem('glix-replay-source');
+    sessionStorage.removeItem('glix-replay-source');
+    if (hash.has('replay')) {
+      const source = dropped || 'the link';
+      try {
+        return {source, bytes: await transform(fromBase64Url(hash.get('replay')),
+                                               new DecompressionStream('deflate-raw'))};
+      } catch (error) {
+        return {source, problem: `it holds no recording (${error.message || error})`};
+      }
+    }
+    if (query.has('replay')) {
+      const address = query.get('replay');
+      try {
+        const response = await fetch(new URL(address, location.href));
+        if (!response.ok) throw new Error(`HTTP ${response.status}`);
+        return {source: address, bytes: new Uint8Array(await response.arrayBuffer())};
+      } catch (error) {
+        return {source: address, problem: `it cannot be fetched (${error.message || error})`};
+      }
+    }
+    return null;
+  })();
+
+  // The banner above the game while a replay plays, or when one is refused.
+  const banner = document.createElement('div');
+  banner.id = 'replay-banner';
+  banner.hidden = true;
+  banner.style.cssText = 'padding:4px 8px;background:#224;color:#ddd;display:flex;gap:.5em;' +
+      'align-items:center;flex-wrap:wrap';
+  document.body.prepend(banner);
+
+  function button(text, action, id) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = text;
+    if (id) element.id = id;
+    element.addEventListener('click', (event) => {
+      action(event);
+      element.blur();  // keys go to the game, not to the button
+    });
+    return element;
+  }
+
+  function showRefused(source, text) {
+    banner.hidden = false;
+    banner.textContent = '';
+    const message = document.createElement('span');
+    message.id = 'replay-error';
+    message.textContent = `${source}: ${text}`;
+    banner.append(message, button('Play a game', leaveToPlay));
+  }
+
+  // Goes to `address`; one that differs only in its #replay= is loaded afresh too, since the
+  // game reads its replay when the page starts.
+  function go(address) {
+    const target = new URL(address);
+    const here = new URL(location.href);
+    const hasHash = target.hash !== '';
+    target.hash = here.hash = '';
+    location.href = address;
+    if (hasHash && target.href === here.href) location.reload();
+  }
+
+  function leaveToPlay() {
+    const page = new URL(location.href);
+    page.hash = '';
+    page.searchParams.delete('replay');
+    go(page.href);
+  }
+
+  let replaySpeed = kSpeeds.includes(Number(hash.get('speed'))) ? Number(hash.get('speed')) : 1;
+
+  function showReplaying(source) {
+    banner.hidden = false;
+    banner.textContent = '';
+    const what = document.createElement('span');
+    what.id = 'replay-what';
+    what.textContent = `A replay of ${source} is playing: your keys do nothing in it.`;
+    const speeds = kSpeeds.map((speed) => button(`${speed}x`, () => setSpeed(speed),
+                                                 `replay-speed-${speed}`));
+    const sound = document.createElement('span');
+    sound.id = 'replay-sound';
+    const setSpeed = (speed) => {
+      replaySpeed = speed;
+      Module._glix_set_replay_speed(speed);
+      speeds.forEach((b, i) => (b.style.fontWeight = kSpeeds[i] === speed ? 'bold' : ''));
+      // The tones keep the speaker's own pace, so above 1x they are left out.
+      sound.textContent = speed === 1 ? '' : '(no sound above 1x)';
+    };
+    banner.append(what,
+                  button('Pause', () => {
+                    // The game's own Pause key, as if pressed.
+                    dispatchEvent(new KeyboardEvent('keydown', {code: 'Pause', key: 'Pause'}));
+                  }, 'replay-pause'),
+                  ...speeds, sound,
+                  button('Restart', () => location.reload(), 'replay-restart'),
+                  button('Leave and play', leaveToPlay, 'replay-leave'));
+    setSpeed(replaySpeed);
+  }
+
+  // IndexedDB: one record a program run, {id: its start in ms, text}.
+  function database() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('glix', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('games', {keyPath: 'id'});
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+  async function inStore(mode, work) {
+    const db = await database();
+    return new Promise((resolve, reject) => {
+      const transaction = db.transaction('games', mode);
+      const result = work(transaction.objectStore('games'));
+      transaction.oncomplete = () => { db.close(); resolve(result.result); };
+      transaction.onerror = () => { db.close(); reject(transaction.error); };
+    });
+  }
+  const allGames = () => inStore('readonly', (store) => store.getAll());
+  const putGame = (game) => inStore('readwrite', (store) => store.put(game));
+  const deleteGame = (id) => inStore('readwrite', (store) => store.delete(id));
+
+  // The game's own summary of a recording, as glix --games shows it.
+  function summarize(text) {
+    const size = new TextEncoder().encode(text).length + 1;
+    const textMemory = Module._malloc(size);
+    const out = Module._malloc(6 * 8);
+    Module.stringToUTF8(text, textMemory, size);
+    const good = Module._glix_summarize(textMemory, out);
+    const [games, score, room, skill, joystick, lengthMs] =
+        Module.HEAPF64.subarray(out >> 3, (out >> 3) + 6);
+    Module._free(textMemory);
+    Module._free(out);
+    return good ? {games, score, room, skill, joystick: joystick === 1, lengthMs} : null;
+  }
+
+  // The last 20 and the 10 best by score (the first played of equal scores) stay.
+  async function removeOldGames() {
+    const games = (await allGames()).sort((a, b) => b.id - a.id);
+    const keep = new Set(games.slice(0, kKeptLast).map((game) => game.id));
+    const scored = games.filter((game) => game.summary)
+        .sort((a, b) => b.summary.score - a.summary.score || a.id - b.id);
+    for (const game of scored.slice(0, kKeptBest)) keep.add(game.id);
+    for (const game of games) if (!keep.has(game.id)) await deleteGame(game.id);
+  }
+
+  // The game being recorded: read from the page's memory once a second and at the end.
+  let recording = null;
+  function saveRecording(final) {
+    if (!recording) return Promise.resolve();
+    let text;
+    try {
+      text = Module.FS.readFile(recording.path, {encoding: 'utf8'});
+    } catch {
+      return Promise.resolve();
+    }
+    if (text === recording.saved && !final) return Promise.resolve();
+    recording.saved = text;
+    const game = {id: recording.id, text};
+    if (final) game.summary = summarize(text);
+    return putGame(game).catch(() => {});
+  }
+
+  const fileName = (id) =>
+    `glix-${new Date(id).toISOString().replace(/[-:]/g, '').replace(/\.\d+Z$/, 'Z')}.glixrec`;
+
+  function download(game) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([game.text], {type: 'text/plain'}));
+    link.download = fileName(game.id);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // "Your games": the kept games, newest first, each to watch, download or link to.
+  const panel = document.createElement('section');
+  panel.id = 'games';
+  panel.hidden = true;
+  panel.style.cssText = 'padding:4px 8px;max-height:40vh;overflow:auto';
+  document.body.append(panel);
+
+  async function showGames() {
+    const games = (await allGames()).sort((a, b) => b.id - a.id);
+    panel.textContent = '';
+    const title = document.createElement('h2');
+    title.textContent = 'Your games';
+    title.style.fontSize = '1em';
+    panel.append(title);
+    const table = document.createElement('table');
+    for (const [number, game] of games.entries()) {
+      const summary = game.summary || summarize(game.text);
+      const row = table.insertRow();
+      row.className = 'game';
+      const began = summary && summary.games > 0;
+      const cells = [
+        String(number + 1), new Date(game.id).toLocaleString(),
+        !summary ? '?' : !began ? '-' : summary.skill === 1 ? 'easy' : 'difficult',
+        !summary ? '?' : !began ? '-' : summary.joystick ? 'joystick' : 'keyboard',
+        !summary ? '?' : !began ? '-' : String(summary.score),
+        !summary ? '?' : !began ? '-' : summary.room > 11 ? 'home' : String(summary.room),
+        !summary ? '?' : `${Math.floor(summary.lengthMs / 60000)}:` +
+            String(Math.floor(summary.lengthMs / 1000) % 60).padStart(2, '0'),
+      ];
+      for (const text of cells) row.insertCell().textContent = text;
+      const actions = row.insertCell();
+      const linkBox = document.createElement('input');
+      linkBox.readOnly = true;
+      linkBox.className = 'link';
+      linkBox.hidden = true;
+      actions.append(
+          button('Watch', async () => go(await linkFor(game.text))),
+          button('Download', () => download(game)),
+          button('Copy link', async () => {
+            linkBox.value = await linkFor(game.text);
+            linkBox.hidden = false;
+            linkBox.select();
+            try { await navigator.clipboard.writeText(linkBox.value); } catch {}
+          }), linkBox);
+    }
+    if (!games.length) panel.append('No game is kept yet.');
+    panel.append(table);
+    panel.hidden = false;
+  }
+
+  document.getElementById('bar').append(button('Your games', () => {
+    if (panel.hidden) showGames(); else panel.hidden = true;
+  }, 'your-games'));
+
+  // A .glixrec file dropped on the page plays: through a link, so that restarting it works.
+  addEventListener('dragover', (event) => event.preventDefault());
+  addEventListener('drop', async (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    sessionStorage.setItem('glix-replay-source', file.name);
+    go(await linkFor(await file.text()));
+  });
+
+  let askedBytes = null;
+  return {
+    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames,
+    // The game's calls.
+    async replaySize() {
+      const replay = await asked;
+      if (!replay) return -1;
+      if (replay.problem) {
+        showRefused(replay.source, replay.problem);
+        return -2;
+      }
+      askedBytes = replay.bytes;
+      return askedBytes.length;
+    },
+    copyReplay(heap, at) { heap.set(askedBytes, at); },
+    speedAsked() { return replaySpeed; },
+    replayRefused(line, message) {
+      asked.then((replay) => showRefused(replay.source, `line ${line}: ${message}`));
+    },
+    replayStarting() {
+      asked.then((replay) => showReplaying(replay.source));
+      // The page's own words at the end are for a game played.
+      const programEnded = glixPage.programEnded;
+      glixPage.programEnded = (message) => {
+        programEnded(message);
+        if (!message) {
+          document.getElementById('status').textContent =
+              'The replay has ended: Restart watches it again, Leave and play plays.';
+        }
+      };
+    },
+    recordingStarted(path) {
+      recording = {path, id: Date.now(), saved: null};
+      setInterval(() => saveRecording(false), 1000);
+      addEventListener('pagehide', () => saveRecording(false));
+    },
+    recordingFinished() {
+      saveRecording(true).then(removeOldGames).then(showGames).catch(() => {});
+    },
+  };
+})();

@@ -1,0 +1,85 @@
+# Every game is kept without asking: a game lost in an 80x25 tmux pane lands in the folder
+# and in glix --games; --replay last and --replay 1 --speed 8 play it to the same end screen
+# (the fast one in well under its time) and keep nothing; --no-keep keeps nothing; a folder
+# that cannot be made costs one line after the game, which plays all the same.
+source "$(dirname "$0")/terminal_tmux.bash"
+GAMES="$WORK/.local/state/glix/games"
+
+# The 25 rows of the text screen as the pane shows them now.
+screen_now() {
+  local line cells i
+  while IFS= read -r line; do
+    line=$(printf '%-80s' "$line")
+    cells=""
+    for ((i = 0; i < 80; i += 2)); do cells+="${line:i:1}"; done
+    printf '%s\n' "$cells"
+  done < <(pane_text | head -n 25)
+}
+
+kept_count() { find "$GAMES" -maxdepth 1 -name 'glix-*.glixrec' 2>/dev/null | wc -l; }
+
+# A game that the worm loses by itself (it heads up into the wall), quit with Q.
+play_lost_game() {
+  start_glix || { fail "glix did not start"; return; }
+  expect_title
+  start_room_one
+  expect_text 23 1 "or <Q> to quit" 150
+  screen_now >"$WORK/played.screen"
+  tmux_ send-keys -t glix q
+  expect_exit_status 0
+}
+
+GLIX_ARGS="--mute" play_lost_game
+[ "$(kept_count)" = 1 ] || fail "one game played, $(kept_count) kept"
+kept=$(find "$GAMES" -maxdepth 1 -name 'glix-*.glixrec' | head -n 1)
+name=$(basename "$kept")
+[[ $name =~ ^glix-[0-9]{8}T[0-9]{6}Z\.glixrec$ ]] || fail "the kept game is named '$name'"
+[ "$(stat -c %a "$GAMES")" = 700 ] || fail "the folder is not the user's alone: $(stat -c %a "$GAMES")"
+tail -n 1 "$kept" | grep -q '^end quit +[0-9]*$' || fail "the kept game does not end with Q: '$(tail -n 1 "$kept")'"
+
+list=$(env -i HOME="$WORK" "$GLIX" --games) || fail "glix --games exited with $?"
+[ "$(sed -n 1p <<<"$list")" = "  N  date              skill      controls  score  room  length  file" ] ||
+  fail "the list's header is '$(sed -n 1p <<<"$list")'"
+[[ "$(sed -n 2p <<<"$list")" =~ ^\ \ 1\ \ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}\ \ easy\ +keyboard\ +0\ +1\ +[0-9]+:[0-9]{2}\ \ $name$ ]] ||
+  fail "the list's game reads '$(sed -n 2p <<<"$list")'"
+env -i HOME="$WORK" XDG_STATE_HOME="$WORK/elsewhere" "$GLIX" --games | grep -q "^No game is kept yet in $WORK/elsewhere/glix/games.$" ||
+  fail "XDG_STATE_HOME does not move the folder"
+
+# The replays, at the recorded pace and eight times as fast; watching keeps nothing.
+recorded_ms=$(awk '{ if ($NF ~ /^\+/) total += substr($NF, 2) } END { print total }' "$kept")
+for how in "last" "1 --speed 8"; do
+  stop_tmux
+  started=$(date +%s%N)
+  GLIX_ARGS="--mute --replay $how" start_glix || { fail "--replay $how did not start"; continue; }
+  expect_text 23 1 "or <Q> to quit" 150
+  screen_now >"$WORK/replay.screen"
+  expect_exit_status 0
+  took_ms=$((($(date +%s%N) - started) / 1000000))
+  diff "$WORK/played.screen" "$WORK/replay.screen" >/dev/null ||
+    fail "--replay $how ends on another screen: $(diff "$WORK/played.screen" "$WORK/replay.screen")"
+  if [ "$how" != last ]; then
+    [ "$took_ms" -lt $((recorded_ms / 2)) ] ||
+      fail "--speed 8 took $took_ms ms of a game $recorded_ms ms long"
+  fi
+done
+[ "$(kept_count)" = 1 ] || fail "watching kept a game: $(kept_count) kept"
+
+stop_tmux
+GLIX_ARGS="--mute --replay 7" start_glix
+expect_exit_status 1
+pane_text | grep -q "^glix: --replay 7: there is no kept game 7 (glix --games lists 1)$" ||
+  fail "--replay 7 of one kept game says: $(pane_text | grep glix:)"
+
+stop_tmux
+GLIX_ARGS="--mute --no-keep" play_lost_game
+[ "$(kept_count)" = 1 ] || fail "--no-keep kept a game: $(kept_count) kept"
+
+stop_tmux
+echo "not a folder" >"$WORK/file"
+PANE_SETUP="export XDG_STATE_HOME='$WORK/file'" GLIX_ARGS="--mute" play_lost_game
+joined() { tmux_ capture-pane -p -J -t glix; }  # a long line as one, not as the pane wraps it
+[ "$(joined | grep -c '^glix:')" = 1 ] || fail "the unwritable folder printed: $(joined | grep '^glix:')"
+joined | grep -q "^glix: this game was not kept: cannot make the folder $WORK/file/glix: Not a directory$" ||
+  fail "the unwritable folder says: $(joined | grep '^glix:')"
+
+finish

@@ -35,14 +35,15 @@ LoopHost::LoopHost(HostBackend& backend, HostParts parts)
     : backend_(backend), clock_(parts.clock), audio_(parts.audio), stickWatch_(parts.stick) {}
 
 void LoopHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  // Whatever has come is taken in first, even by a wait already due.
-  takeEvents(0);
-  for (;;) {
+  for (bool first = true;; first = false) {
     if (screen_ != nullptr) {
       events_.clear();
       backend_.present(*screen_, events_);
       for (const HostEvent& event : events_) take(event);
     }
+    // Whatever has come is taken in, even by a wait already due; after the picture, so that
+    // a pause it brings shows the moment where the game stands.
+    if (first) takeEvents(0);
     TimeNs timeout = kNothingDue;
     if (!paused()) {
       if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;

@@ -118,6 +118,10 @@ test('the end screen comes after the last life, and the space bar starts a new g
        await finish(game);
      });
 
+// Resolves once the page has drawn two more frames: what the game showed by now is on the canvas.
+const afterFrames = (page) => page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 // Headless Chromium never hides its one tab; the page is told as a browser tells it.
 function tabThatHides(hiddenAtFirst) {
   let hidden = hiddenAtFirst;
@@ -153,6 +157,7 @@ for (const [how, pause, resume] of [
     const goingRight = await game.screen((s) => headOf(s) && headOf(s).column > start.column + 1,
                                          5 * kSecond, 'the worm going right');
     await pause(game.page);
+    await afterFrames(game.page);  // the last change before the pause, drawn
     const paused = await readScreen(game.page, glyphs);
     assert.equal(await game.page.title(), 'GLIX - paused');
     assert.match(await statusOf(game.page), /Paused/);
@@ -196,6 +201,7 @@ test('the first gamepad steers the worm; pulled out, it pauses the game until it
   // nothing moves until the pad is back.
   await game.page.evaluate(() => { window.testPad.connected = false; });
   await game.page.waitForFunction(() => document.title === 'GLIX - paused');
+  await afterFrames(game.page);
   const paused = await readScreen(game.page, glyphs);
   await new Promise((resolve) => setTimeout(resolve, 1000));
   assert.deepEqual(await readScreen(game.page, glyphs), paused, 'nothing moves');

@@ -100,8 +100,8 @@ void LoopHost::take(const HostEvent& event) {
                    if (stick.connected) change(PauseInput::stickBack);
                  },
                  [this](const RunEnded& end) {
-                   // The sound ends with the run rather than playing on after it.
-                   audio_.setPaused(false);
+                   // The sound ends with the run rather than playing on after it; a paused
+                   // speaker stays paused, its tones dropped all the same.
                    audio_.stopAll(clock_.now());
                    throw end;
                  },

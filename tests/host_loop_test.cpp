@@ -289,7 +289,7 @@ TEST_F(HostLoopTest, ARunEndedFromOutsideIsThrownWithTheSoundStopped) {
     EXPECT_EQ(end, (RunEnded{RunEnded::How::signal, 15}));
   }
   EXPECT_EQ(sink.stops, 1);
-  EXPECT_FALSE(sink.paused);
+  EXPECT_TRUE(sink.paused) << "a paused speaker stays paused, woken for nothing";
 }
 
 }  // namespace

@@ -165,7 +165,13 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   window.characters = glix::gameCharacters();
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
-    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals();
+    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
+    // Killed with the display, the game still leaves a whole recording.
+    host.onDisplayLost([&] {
+      if (files.recorder == nullptr) return;
+      files.recorder->finish(glix::RecordingEnd::failure, host.now());
+      reportRecording(files);
+    });
     try {
       return runOn(host, options, files);
     } catch (const glix::RunEnded& ended) {
@@ -289,14 +295,12 @@ int play(Options options) {
   }
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
-    const int fd =
-        ::open(options.recordPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      std::fprintf(stderr, "glix: cannot create the recording %s: %s\n", options.recordPath.c_str(),
-                   std::strerror(errno));
+    const auto created = glix::createRecordingFile(options.recordPath);
+    if (const auto* why = std::get_if<std::string>(&created)) {
+      std::fprintf(stderr, "glix: %s\n", why->c_str());
       return 1;
     }
-    recorder.emplace(fd, options.waitCountUs * glix::kNsPerUs);
+    recorder.emplace(std::get<int>(created), options.waitCountUs * glix::kNsPerUs);
   }
   // Every game played is kept, unless the player names the file or watches a replay; a
   // folder that takes nothing costs a line afterwards, never the game.
@@ -329,7 +333,9 @@ int play(Options options) {
     } else {
       // Without a window, the terminal, after saying why the window could not be used.
       if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-      if (!onTerminal() || !terminalCanPlay()) {
+      // A window asked for and not to be had ends the program; the terminal is for the
+      // default mode.
+      if (options.display == Display::window || !onTerminal() || !terminalCanPlay()) {
         if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
         return 1;
       }

@@ -160,24 +160,6 @@ constexpr std::array kOptions = {
     OptionSpec{"--no-keep", "", "do not keep the games of this run", setNoKeep},
 };
 
-const OptionSpec* findOption(std::string_view name) {
-  const auto found =
-      std::find_if(kOptions.begin(), kOptions.end(), [name](const OptionSpec& option) {
-        return option.name == name || (!option.shortName.empty() && option.shortName == name);
-      });
-  return found == kOptions.end() ? nullptr : &*found;
-}
-
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-std::string optionWithValue(const OptionSpec& option) {
-  std::string text;
-  if (!option.shortName.empty()) text = std::string(option.shortName) + ", ";
-  text += option.name;
-  if (!option.valueName.empty()) text += " " + std::string(option.valueName);
-  return text;
-}
-
 constexpr std::string_view kWhatItIs =
     "GLIX: a text-mode game; steer a worm through eleven walled rooms.";
 constexpr std::string_view kUsage = "usage: glix [OPTION]...";
@@ -241,38 +223,8 @@ std::span<const OptionSpec> optionTable() { return kOptions; }
 
 ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   ParsedOptions parsed;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (!argument.starts_with("-") || argument == "-" || argument == "--") {
-      parsed.error = "unexpected argument " + quoted(argument);
-      return parsed;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const OptionSpec* option = findOption(name);
-    if (option == nullptr) {
-      parsed.error = "unknown option " + quoted(name);
-      return parsed;
-    }
-    std::string_view value;
-    if (option->valueName.empty()) {
-      if (equals != std::string_view::npos) {
-        parsed.error = "option " + quoted(name) + " takes no value";
-        return parsed;
-      }
-    } else if (equals != std::string_view::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      parsed.error = "option " + quoted(name) + " needs a value " + std::string(option->valueName);
-      return parsed;
-    }
-    if (std::string problem = option->apply(parsed.options, value); !problem.empty()) {
-      parsed.error = "option " + quoted(name) + ": " + problem;
-      return parsed;
-    }
-  }
+  parsed.error = parseByTable(optionTable(), arguments, parsed.options);
+  if (!parsed.error.empty()) return parsed;
   if (!parsed.options.videoPath.empty() && parsed.options.replayPath.empty()) {
     parsed.error = "option '--video' needs --replay FILE: it writes a recorded game";
   }
@@ -285,34 +237,8 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
 std::string usageLine() { return std::string(kUsage) + "  (glix --help lists the options)"; }
 
 std::string helpText() {
-  constexpr std::size_t kLineWidth = 79;
-  std::string text = std::string(kWhatItIs) + "\n" + std::string(kUsage) + "\n" +
-                     std::string(kHowToPlay) + "\nOptions:\n";
-  std::size_t width = 0;
-  for (const OptionSpec& option : kOptions) width = std::max(width, optionWithValue(option).size());
-  const std::size_t indent = width + 4;
-  for (const OptionSpec& option : kOptions) {
-    const std::string left = optionWithValue(option);
-    std::string line = "  " + left + std::string(width - left.size() + 2, ' ');
-    // The help wraps at word boundaries, each further line under the first.
-    std::string_view words = option.help;
-    bool lineHasWord = false;
-    while (!words.empty()) {
-      const std::size_t space = words.find(' ');
-      const std::string_view word = words.substr(0, space);
-      words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
-      if (lineHasWord && line.size() + 1 + word.size() > kLineWidth) {
-        text += line + "\n";
-        line = std::string(indent, ' ');
-        lineHasWord = false;
-      }
-      if (lineHasWord) line += ' ';
-      line += word;
-      lineHasWord = true;
-    }
-    text += line + "\n";
-  }
-  return text;
+  return std::string(kWhatItIs) + "\n" + std::string(kUsage) + "\n" + std::string(kHowToPlay) +
+         "\nOptions:\n" + optionTableHelp(optionTable());
 }
 
 std::string versionText() { return "glix " GLIX_VERSION "\n"; }

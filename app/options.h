@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/option_table.h"
 #include "console/timing.h"
 #include "platform/audio/sound_options.h"
 
@@ -39,14 +40,7 @@ struct Options {
 };
 
 // One option of the command line. Adding an option is adding a row to the table.
-struct OptionSpec {
-  std::string_view name;       // with its dashes: "--help"
-  std::string_view valueName;  // empty for an option without a value, else as in "--volume N"
-  std::string_view help;       // its line in --help
-  // Takes the option in; returns what is wrong with its value, or an empty text.
-  std::string (*apply)(Options& options, std::string_view value);
-  std::string_view shortName = {};  // "-h", or empty for an option without one
-};
+using OptionSpec = OptionRow<Options>;
 
 std::span<const OptionSpec> optionTable();
 

@@ -1,6 +1,9 @@
 #include "app/record_on_signal.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 
 #include "console/recording.h"
 
@@ -8,8 +11,18 @@ namespace glix::app {
 
 namespace {
 
+// "glix: the recording stopped early: PATH: ", made before any handler can run, so that the
+// handler only writes.
+std::string stoppedEarly;
+
+void say(const char* text) { (void)!::write(STDERR_FILENO, text, std::strlen(text)); }
+
 void finishAndEnd(int signal) {
-  RecordingWriter::finishFromSignalHandler(signal);
+  if (const int failure = RecordingWriter::finishFromSignalHandler(signal); failure != 0) {
+    say(stoppedEarly.c_str());
+    say(failureText(failure));
+    say("\n");
+  }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   (void)sigaction(signal, &action, nullptr);
@@ -18,7 +31,8 @@ void finishAndEnd(int signal) {
 
 }  // namespace
 
-void finishRecordingOnSignals() {
+void finishRecordingOnSignals(const std::string& path) {
+  stoppedEarly = "glix: the recording stopped early: " + path + ": ";
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction current {};
     // A signal that whoever started the game ignores stays ignored.

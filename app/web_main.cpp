@@ -2,15 +2,18 @@
 #include <fcntl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/web_games.h"
 #include "console/console.h"
+#include "console/number_option.h"
 #include "console/pausable_clock.h"
 #include "console/recording.h"
 #include "console/replay.h"
+#include "console/text_lines.h"
 #include "game/flow.h"
 #include "game/replay_check.h"
 #include "platform/picture/psf_font.h"
@@ -63,10 +66,17 @@ std::string play(const glix::PsfFont& font) {
     glix::web::replayStarting(&fast);
   } else {
     glix::TimeNs waitCountNs = glix::kDefaultWaitCountNs;
-    const double waitCountUs = glix::page::waitCountUsAsked();
-    if (waitCountUs > 0) {
-      waitCountNs = std::llround(waitCountUs * static_cast<double>(glix::kNsPerUs));
-      console.timing().setWaitCountNs(waitCountNs);
+    // The same rule as glix's --wait-count-us; a value it refuses is said and left at the
+    // default.
+    if (const std::string waitCount = glix::page::waitCountUsAsked(); !waitCount.empty()) {
+      if (const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(waitCount)) {
+        waitCountNs = *ns;
+        console.timing().setWaitCountNs(waitCountNs);
+      } else {
+        std::fprintf(stderr,
+                     "glix: ?wait-count-us= needs %s, not %s; the game runs at the default\n",
+                     glix::waitCountUsNeeds().c_str(), glix::quoted(waitCount).c_str());
+      }
     }
     // Every game in the page is recorded as the native program records it, at the same seam
     // and by the same writer, into a file of the page's memory that the page keeps.

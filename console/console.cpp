@@ -1,12 +1,18 @@
 #include "console/console.h"
 
+#include <algorithm>
+
 #include "console/recording.h"
 #include "console/replay.h"
 
 namespace glix {
 
 Console::Console(Host& host)
-    : host_(host), sound_(host), screen_(&sound_, &keyboard_), joystick_(stickTap_), timing_(host) {
+    : host_(host),
+      sound_(waitingHost_),
+      screen_(&sound_, &keyboard_),
+      joystick_(stickTap_),
+      timing_(waitingHost_) {
   host_.connect(screen_, keyboard_);
 }
 
@@ -72,7 +78,7 @@ void Console::sleepWhileIdle() {
     idlePollBegun_ = true;
   }
   for (;;) {
-    host_.waitUntil(idlePollStartNs_ + kLongestIdleSleepNs, true);
+    waitingHost_.waitUntil(idlePollStartNs_ + kLongestIdleSleepNs, true);
     host_.pollInput();
     const TimeNs slept = host_.now() - idlePollStartNs_;
     if (keyboard_.hasKey()) {
@@ -89,6 +95,16 @@ void Console::sleepWhileIdle() {
       return;
     }
   }
+}
+
+void Console::WritingOutHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  RecordingWriter* recorder = console_.recorder_;
+  if (recorder == nullptr) {
+    console_.host_.waitUntil(deadline, wakeOnKey);
+    return;
+  }
+  console_.host_.waitUntil(std::min(deadline, recorder->nextWriteOutNs()), wakeOnKey);
+  recorder->writeOutIfDue(console_.host_.now());
 }
 
 int Console::readStick(int index) {

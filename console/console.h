@@ -75,6 +75,28 @@ class Console {
     Console& console_;
   };
 
+  // The host as the console's own waits see it: while a recording is written, no wait goes
+  // past its next write-out, which it makes on waking, so a long wait (a prompt, a full tone
+  // queue, a long delay) loses no more of it than busy play does.
+  class WritingOutHost final : public Host {
+   public:
+    explicit WritingOutHost(Console& console) : console_(console) {}
+    void connect(const TextScreen& screen, Keyboard& keyboard) override {
+      console_.host_.connect(screen, keyboard);
+    }
+    TimeNs now() const override { return console_.host_.now(); }
+    void waitUntil(TimeNs deadline, bool wakeOnKey) override;
+    void pollInput() override { console_.host_.pollInput(); }
+    AudioSink& audio() override { return console_.host_.audio(); }
+    StickSource& stick() override { return console_.host_.stick(); }
+    void toneRequested(float frequency, float lengthClockTicks) override {
+      console_.host_.toneRequested(frequency, lengthClockTicks);
+    }
+
+   private:
+    Console& console_;
+  };
+
   KeyString readKeyboard();
   void noteActivity() { ++activity_; }
   // Sleeps until a key comes or whole idle polls have passed, and counts them in
@@ -82,6 +104,7 @@ class Console {
   void sleepWhileIdle();
 
   Host& host_;
+  WritingOutHost waitingHost_{*this};
   Keyboard keyboard_;
   SoundQueue sound_;
   TextScreen screen_;

@@ -1,5 +1,7 @@
 #include "console/recording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,25 +37,60 @@ StickReading asLatched(const StickReading& reading) {
 
 std::int64_t wholeMs(TimeNs ns) { return (ns + kNsPerMs / 2) / kNsPerMs; }
 
+// Why a file of this kind cannot take a recording; empty when it can.
+std::string unfitForRecording(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "it is a directory";
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    return "it is a FIFO or a socket, not a file";
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string describeEnd(RecordingEnd how, int signal) {
-  switch (how) {
-    case RecordingEnd::quit: return "the player quit";
-    case RecordingEnd::error: return "a run-time error";
-    case RecordingEnd::closed: return "the window was closed";
-    case RecordingEnd::signal: {
+const char* failureText(int failure) {
+  if (failure < 0) return "nothing could be written";
 #ifdef __GLIBC__
-      const char* name = sigabbrev_np(signal);
+  // Not translated and never built on the fly, so a signal handler may use it.
+  const char* text = strerrordesc_np(failure);
+  return text != nullptr ? text : "unknown error";
 #else
-      const char* name = nullptr;  // only glibc names signals; the number says it all the same
+  return std::strerror(failure);
 #endif
-      return "signal " + std::to_string(signal) +
-             (name != nullptr ? " (SIG" + std::string(name) + ")" : "");
-    }
-    case RecordingEnd::failure: return "a failure of the host";
+}
+
+std::variant<int, std::string> createRecordingFile(const std::string& path) {
+  const std::string prefix = "cannot create the recording " + path + ": ";
+  // Looked at first, so that a FIFO is named as one rather than failing to open.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (std::string why = unfitForRecording(status); !why.empty()) return prefix + why;
   }
-  return "unknown";
+  // Not blocking, should a FIFO have taken the name meanwhile; emptied only once it is
+  // known to be a file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return prefix + std::strerror(errno);
+  std::string why;
+  if (::fstat(fd, &status) != 0) {
+    why = std::strerror(errno);
+  } else if (::isatty(fd) != 0) {
+    why = "it is a terminal, where the recording would be written over the game";
+  } else {
+    why = unfitForRecording(status);
+  }
+  if (why.empty() && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) why = std::strerror(errno);
+  if (why.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return prefix + why;
+  }
+  return fd;
+}
+
+std::string RecordingWriter::failure() const {
+  return failure_ == 0 ? std::string() : failureText(failure_);
 }
 
 RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
@@ -61,7 +98,8 @@ RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
   append(" ");
   appendNumber(kRecordingVersion);
   endLine();
-  append("wait-count-us ");
+  append(kWaitCountWord);
+  append(" ");
   appendNumber(waitCountNs / kNsPerUs);
   endLine();
   openWriter = this;
@@ -80,7 +118,8 @@ void RecordingWriter::keyRead(const KeyString& key, TimeNs now) {
     lastEmptyNs_ = now;
   } else {
     closeEmptyRun();
-    append("key ");
+    append(kKeyLine.word);
+    append(" ");
     for (std::uint8_t i = 0; i < key.size; ++i) {
       if (i > 0) append(" ");
       appendNumber(key.bytes[i]);
@@ -108,23 +147,19 @@ void RecordingWriter::finish(RecordingEnd how, TimeNs now, int signal) {
   writeOut();
   finished_ = true;
   if (openWriter == this) openWriter = nullptr;
-  if (fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) failure_ = std::strerror(errno);
+  if (fd_ >= 0 && ::close(fd_) != 0 && failure_ == 0) failure_ = errno;
   fd_ = -1;
 }
 
 void RecordingWriter::appendEnd(RecordingEnd how, TimeNs now, int signal) {
   closeEmptyRun();
   closeStickRun();
-  append("end ");
-  switch (how) {
-    case RecordingEnd::quit: append("quit"); break;
-    case RecordingEnd::error: append("error"); break;
-    case RecordingEnd::closed: append("closed"); break;
-    case RecordingEnd::signal:
-      append("signal ");
-      appendNumber(signal);
-      break;
-    case RecordingEnd::failure: append("failure"); break;
+  append(kEndLine.word);
+  append(" ");
+  append(endKindOf(how).word);
+  if (how == RecordingEnd::signal) {
+    append(" ");
+    appendNumber(signal);
   }
   appendTime(now);
   endLine();
@@ -132,18 +167,27 @@ void RecordingWriter::appendEnd(RecordingEnd how, TimeNs now, int signal) {
 
 void RecordingWriter::noteTime(TimeNs now) {
   lastEventNs_ = now;
-  if (now - lastFlushNs_ >= kFlushIntervalNs) {
-    lastFlushNs_ = now;
-    // A long run goes out too, split where it stands.
-    if (emptyReads_ > 0 && now - firstEmptyNs_ >= kFlushIntervalNs) closeEmptyRun();
-    if (stickSamples_ > 0 && now - firstStickNs_ >= kFlushIntervalNs) closeStickRun();
-    writeOut();
-  }
+  if (now - lastFlushNs_ >= kFlushIntervalNs) writeOutNow(now);
+}
+
+void RecordingWriter::writeOutIfDue(TimeNs now) {
+  if (finished_ || now - lastFlushNs_ < kFlushIntervalNs) return;
+  const Busy guard;
+  writeOutNow(now);
+}
+
+void RecordingWriter::writeOutNow(TimeNs now) {
+  lastFlushNs_ = now;
+  // A long run goes out too, split where it stands.
+  if (emptyReads_ > 0 && now - firstEmptyNs_ >= kFlushIntervalNs) closeEmptyRun();
+  if (stickSamples_ > 0 && now - firstStickNs_ >= kFlushIntervalNs) closeStickRun();
+  writeOut();
 }
 
 void RecordingWriter::closeEmptyRun() {
   if (emptyReads_ == 0) return;
-  append("empty ");
+  append(kEmptyLine.word);
+  append(" ");
   appendNumber(emptyReads_);
   appendTime(lastEmptyNs_);
   endLine();
@@ -152,11 +196,11 @@ void RecordingWriter::closeEmptyRun() {
 
 void RecordingWriter::closeStickRun() {
   if (stickSamples_ == 0) return;
-  append("stick");
+  append(kStickLine.word);
   for (const int count : stick_.counts) {
     append(" ");
     if (count < 0) {
-      append("-");
+      append(kSilentAxisWord);
     } else {
       appendNumber(count);
     }
@@ -203,13 +247,13 @@ void RecordingWriter::endLine() {
 }
 
 void RecordingWriter::writeOut() {
-  if (fd_ < 0 || !failure_.empty()) {
+  if (fd_ < 0 || failure_ != 0) {
     committed_ = building_ = 0;
     return;
   }
   if (!writeCommitted()) {
     // A full disk, say: the recording stops and the game goes on.
-    failure_ = errno != 0 ? std::strerror(errno) : "nothing could be written";
+    failure_ = errno != 0 ? errno : -1;
     committed_ = building_ = 0;
     return;
   }
@@ -233,19 +277,22 @@ bool RecordingWriter::writeCommitted() {
   return true;
 }
 
-void RecordingWriter::finishFromSignalHandler(int signal) {
+int RecordingWriter::finishFromSignalHandler(int signal) {
   RecordingWriter* writer = openWriter;
-  if (writer == nullptr || writer->fd_ < 0 || !writer->failure_.empty()) return;
+  if (writer == nullptr || writer->fd_ < 0) return 0;
+  if (writer->failure_ != 0) return writer->failure_;
   const int savedErrno = errno;
   if (busy == 0) {
     writer->appendEnd(RecordingEnd::signal, writer->lastEventNs_, signal);
   } else {
     writer->building_ = writer->committed_;  // the line being built is dropped
   }
-  (void)writer->writeCommitted();
+  if (writer->failure_ == 0 && !writer->writeCommitted())
+    writer->failure_ = errno != 0 ? errno : -1;
   openWriter = nullptr;
   writer->fd_ = -1;  // the process ends now; the kernel closes the file
   errno = savedErrno;
+  return writer->failure_;
 }
 
 }  // namespace glix

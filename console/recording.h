@@ -3,49 +3,27 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/host.h"
 #include "console/input.h"
+#include "console/recording_format.h"
 #include "console/units.h"
 
 namespace glix {
 
-// The first line of every recording: the format and its version.
-inline constexpr std::string_view kRecordingMagic = "glix-recording";
-inline constexpr int kRecordingVersion = 1;
-
-// How a recorded program run ended, as its last line says.
-enum class RecordingEnd : std::uint8_t {
-  quit,     // the player quit at the end screen
-  error,    // a run-time error of the console ended it
-  closed,   // the window was closed
-  signal,   // a signal ended it (Ctrl+C, SIGTERM, SIGHUP...)
-  failure,  // the host failed (the terminal went away, say)
-};
-
-// Writes what the game reads from outside, as it reads it, to a file descriptor. The format
-// (one line per event or run):
-//
-//   glix-recording 1
-//   wait-count-us 1000
-//   empty 57 +1230      57 key reads that found no key, the last 1230 ms after the line
-//                       with a time before it
-//   key 49 +310         a key read that gave the one byte 49 ("1")
-//   key 0 77 +95        a key read that gave 0 and the scan code 77 (the right arrow)
-//   stick 12 200 - - 40 40 joystick samples with these four axis counts ("-": no answer)
-//   end quit +2000      how the program ended: quit, error, closed, signal N or failure
-//
-// The key lines and the stick lines are two streams, each in the order of its reads; a
-// line is written when its run ends. Times are on the game's clock, in whole milliseconds
-// since the recording started, and only on the key lines: they say how long the player
-// took at a prompt, which the replay waits out again.
+// Writes what the game reads from outside, as it reads it, to a file descriptor, in the
+// format of recording_format.h. A line is written when its run ends.
 //
 // Once a second of the game's clock everything is written with write(2), and a run open for
 // a second or more is closed there too, so that at most the last two seconds are lost
-// however the process dies; the short runs of busy play are not split. The lines
-// are kept in a fixed buffer so that a signal handler can still finish the file.
+// however the process dies; the short runs of busy play are not split. A console that
+// sleeps waits no longer than `nextWriteOutNs` and then calls `writeOutIfDue`, so a sleep
+// at a prompt keeps the promise too. The lines are kept in a fixed buffer, and a failure
+// as its errno, so that a signal handler can still finish the file without allocating.
 class RecordingWriter {
  public:
   // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header.
@@ -64,14 +42,23 @@ class RecordingWriter {
   // and events change nothing.
   void finish(RecordingEnd how, TimeNs now, int signal = 0);
 
+  // When the next write-out is due on the game's clock; far away once finished.
+  TimeNs nextWriteOutNs() const {
+    return finished_ ? std::numeric_limits<TimeNs>::max() : lastFlushNs_ + kFlushIntervalNs;
+  }
+  // Writes out, as an event at `now` would, when a write-out is due.
+  void writeOutIfDue(TimeNs now);
+
   // Empty while the file takes everything; else why the recording stopped.
-  const std::string& failure() const { return failure_; }
+  std::string failure() const;
   bool finished() const { return finished_; }
 
   // For a signal handler: finishes the open writer as ended by `signal`, with nothing but
   // write(2); when the signal came in the middle of a recorded event, writes only the
-  // complete lines. Does nothing when no writer is open.
-  static void finishFromSignalHandler(int signal);
+  // complete lines. Does nothing when no writer is open. Returns 0 when the file took
+  // everything (or no writer was open), else the errno of why the recording stopped early
+  // (-1 when the file took nothing without saying why), for failureText.
+  static int finishFromSignalHandler(int signal);
 
  private:
   static constexpr std::size_t kBufferBytes = 16 * 1024;
@@ -79,6 +66,7 @@ class RecordingWriter {
   static constexpr std::size_t kLongestLine = 96;
 
   void noteTime(TimeNs now);
+  void writeOutNow(TimeNs now);
   void append(std::string_view text);
   void appendNumber(std::int64_t value);
   void appendTime(TimeNs now);
@@ -92,7 +80,7 @@ class RecordingWriter {
 
   int fd_;
   bool finished_ = false;
-  std::string failure_;
+  int failure_ = 0;  // the errno that stopped the recording, -1 for none given, 0 while none
   TimeNs originNs_ = 0;
   TimeNs lastFlushNs_ = 0;
   TimeNs lastEventNs_ = 0;
@@ -111,7 +99,13 @@ class RecordingWriter {
   std::size_t building_ = 0;
 };
 
-// The text of the end line's reason, as the replay tells it: "Q at the end screen"...
-std::string describeEnd(RecordingEnd how, int signal);
+// Opens `path` for a recording, created or emptied, and gives its descriptor, or the message
+// that says why not. A regular file or a device such as /dev/null; never a FIFO, which
+// would block until someone reads it, nor the terminal, where the recording would be
+// written over the game.
+std::variant<int, std::string> createRecordingFile(const std::string& path);
+
+// The system's text for an errno that stopped a recording; safe in a signal handler.
+const char* failureText(int failure);
 
 }  // namespace glix

@@ -14,7 +14,7 @@
 
 namespace glix {
 
-// A recording as read from its text (the format is told in recording.h).
+// A recording as read from its text (the format is told in recording_format.h).
 struct Recording {
   struct KeyRun {
     KeyString key;  // empty for a run of empty reads
@@ -38,7 +38,12 @@ struct Recording {
   std::vector<KeyRun> keys;
   std::vector<StickRun> sticks;
   std::optional<End> end;
+  // The last line, when the file ends in the middle of it; the lines before it are whole.
+  std::optional<int> cutLine;
 };
+
+// Larger than any recording a game writes (days of play), and small enough to read whole.
+inline constexpr std::size_t kLargestRecordingBytes = 8 * 1024 * 1024;
 
 // What is wrong with a recording, and where.
 struct RecordingError {
@@ -49,8 +54,9 @@ struct RecordingError {
 // Reads a whole recording, or says which line is wrong and why.
 std::variant<Recording, RecordingError> parseRecording(std::string_view text);
 
-// Reads the recording in the file at `path`. A file that cannot be read at all is an error
-// on line 0, whose message names the file and says why.
+// Reads the recording in the file at `path`, which must be a regular file of at most
+// kLargestRecordingBytes. A file that cannot be read at all is an error on line 0, whose
+// message names the file and says why.
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path);
 
 // Thrown out of a read that the recording has no input for any more: it ends here, cut

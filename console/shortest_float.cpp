@@ -122,4 +122,9 @@ std::string shortestFloatText(float value) {
   return plain.size() <= exponent.size() ? plain : exponent;
 }
 
+std::string shortestPlainText(float value) {
+  if (value == 0.0f) return "0";
+  return plainText(shortest(value), value);
+}
+
 }  // namespace glix

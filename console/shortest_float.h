@@ -11,4 +11,7 @@ namespace glix {
 // those whose library lacks floating-point `to_chars`, prints every number alike.
 std::string shortestFloatText(float value);
 
+// The same digits, always in plain notation: "0.0002", "0.00001", "0.5".
+std::string shortestPlainText(float value);
+
 }  // namespace glix

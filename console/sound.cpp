@@ -30,10 +30,12 @@ void SoundQueue::catchUp() {
 
 void SoundQueue::playTone(float frequency, float lengthClockTicks) {
   host_.toneRequested(frequency, lengthClockTicks);
+  // The frequency is an integer argument: one that does not fit fails in the passing,
+  // before the call looks at anything.
+  const int hz = roundToInteger(frequency);
   if (!(lengthClockTicks >= 0.0f && lengthClockTicks <= kMaxLengthClockTicks)) {
     throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   }
-  const int hz = roundToInteger(frequency);
   if (hz < kMinFrequency) throwError(ErrorCode::illegalFunctionCall, ErrorSite::playTone);
   if (lengthClockTicks == 0.0f) {
     stop();

@@ -26,6 +26,9 @@ inline constexpr int clearedTail = 0;
 inline constexpr int dissolved = 1;
 }  // namespace attribute
 
+// The text control that puts the cursor home, on row 1, column 1, changing no cell.
+inline constexpr char kCursorHome[] = "\x0b";
+
 // A cell of the playing screen by column and row, both counted from 0. The game keeps them
 // as reals: the head's place is computed in real arithmetic, and the first mushroom's place
 // keeps its fractions.

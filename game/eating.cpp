@@ -27,6 +27,9 @@ CellPlace findMushroomPlace(Game& game) {
 
 Phase eatMushroom(Game& game) {
   GameState& state = game.state;
+  // The game's own rules for growth and score, fixed by its design rather than derived:
+  // each mushroom lengthens the worm by 15 + 3 x room cells (240 at most) and is worth
+  // 100 + 7 x room points, so later rooms pay more and fill up faster.
   state.targetLength += 15 + 3 * state.room;
   if (state.targetLength > kLongestWorm) state.targetLength = kLongestWorm;
   // The place is found even for the last mushroom of a room, which then leaves it unused.

@@ -11,7 +11,6 @@ inline constexpr float kNewGameMushroomGlyph = 6;
 inline constexpr float kNewGameStepDelay = 35;
 inline constexpr float kNewGameLives = 5;
 inline constexpr float kFirstRoom = 1;
-inline constexpr float kMushroomsPerRoom = 5;
 inline constexpr float kRoomTargetLength = 5;  // every room starts with this target
 inline constexpr float kFirstBonusRoom = 2;
 inline constexpr float kFirstBodyColor = 9;

@@ -5,13 +5,13 @@
 #include "console/conversions.h"
 #include "game/cells.h"
 #include "game/pace.h"
+#include "game/rooms.h"
 #include "game/status.h"
 
 namespace glix {
 
 namespace {
 
-constexpr char kCursorHome[] = "\x0b";
 // From the top row, 24 moves down end on row 24, the last row that scrolls.
 const std::string kDownToLastScrollingRow(24, '\x1f');
 
@@ -22,7 +22,7 @@ void dissolveWorm(Game& game) {
   TextScreen& screen = game.screen();
   state.stepDelay = fasterStepDelay(state);
   drawStatus(game);
-  state.mushroomsLeft = 5;
+  state.mushroomsLeft = kMushroomsPerRoom;
   const std::size_t cells = state.bodyColumns.size();
   const float head = cellAddress(headCell(state));
   screen.pokeByte(head + 1, roundToInteger(state.bodyColor));

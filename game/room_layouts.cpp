@@ -10,6 +10,9 @@ namespace glix {
 
 namespace {
 
+// What a layout's cleared cells get as attribute.
+constexpr int kClearedAttribute = 0;
+
 enum class PieceKind : std::uint8_t {
   setColour1,             // printed walls come out blue on black
   wallRunCharacterFirst,  // direct writes: 178, then attribute 65, cell by cell
@@ -22,30 +25,31 @@ enum class PieceKind : std::uint8_t {
 // One piece of a layout.
 struct Piece {
   PieceKind kind;
-  // Runs: byte addresses from `first` to `last` in steps of `step`.
-  int first = 0;
-  int last = 0;
-  int step = 0;
+  // Runs: the cells from `from` to `to`, along a row or down a column.
+  CellPosition from = {0, 0};
+  CellPosition to = {0, 0};
   // Printed pieces: `length` characters from `at` on.
   TextPosition at = {0, 0};
   int length = 0;
 };
 
 constexpr Piece setColour1() { return {PieceKind::setColour1}; }
-constexpr Piece wallRunCharacterFirst(int first, int last, int step) {
-  return {PieceKind::wallRunCharacterFirst, first, last, step};
+// Runs of cells, given as (column, row) counted from 0.
+constexpr Piece wallRunCharacterFirst(CellPosition from, CellPosition to) {
+  return {PieceKind::wallRunCharacterFirst, from, to};
 }
-constexpr Piece wallRunAttributeFirst(int first, int last, int step) {
-  return {PieceKind::wallRunAttributeFirst, first, last, step};
+constexpr Piece wallRunAttributeFirst(CellPosition from, CellPosition to) {
+  return {PieceKind::wallRunAttributeFirst, from, to};
 }
-constexpr Piece clearedRun(int first, int last, int step) {
-  return {PieceKind::clearedRun, first, last, step};
+constexpr Piece clearedRun(CellPosition from, CellPosition to) {
+  return {PieceKind::clearedRun, from, to};
 }
+// Printed pieces, at a text position (row, column) counted from 1.
 constexpr Piece printedWall(int row, int column, int length) {
-  return {PieceKind::printedWall, 0, 0, 0, {row, column}, length};
+  return {PieceKind::printedWall, {}, {}, {row, column}, length};
 }
 constexpr Piece printedGap(int row, int column, int length) {
-  return {PieceKind::printedGap, 0, 0, 0, {row, column}, length};
+  return {PieceKind::printedGap, {}, {}, {row, column}, length};
 }
 
 // A step of a layout: its pieces in order, drawn `times` times over, each time moved by
@@ -62,14 +66,13 @@ constexpr Step once(Piece piece) { return {{piece}}; }
 constexpr Step repeated(Piece piece, int times, int rows, int columns) {
   return {{piece}, 1, times, rows, columns};
 }
-// The same two runs on every row from `firstRow` to `lastRow`, top to bottom; the runs'
-// addresses are those of row 0.
+// The same two runs on every row from `firstRow` to `lastRow`, top to bottom; the runs
+// are given on row 0.
 constexpr Step onEveryRow(int firstRow, int lastRow, Piece left, Piece right) {
-  const int shift = kBytesPerRow * firstRow;
-  left.first += shift;
-  left.last += shift;
-  right.first += shift;
-  right.last += shift;
+  for (Piece* piece : {&left, &right}) {
+    piece->from.row += firstRow;
+    piece->to.row += firstRow;
+  }
   return {{left, right}, 2, lastRow - firstRow + 1, 1, 0};
 }
 constexpr Step onEveryRow(int firstRow, int lastRow, Piece piece) {
@@ -87,27 +90,28 @@ constexpr Step kRoom2[] = {
 
 // Two bars, on rows 6 and 19, columns 5 to 35.
 constexpr Step kRoom3[] = {
-    once(wallRunCharacterFirst(490, 550, 2)),
-    once(wallRunAttributeFirst(1530, 1590, 2)),
+    once(wallRunCharacterFirst({5, 6}, {35, 6})),
+    once(wallRunAttributeFirst({5, 19}, {35, 19})),
 };
 
 // A bar on row 6 with a wall hanging from it down column 18, opened at rows 11 and 12.
 constexpr Step kRooms4And9[] = {
-    once(wallRunAttributeFirst(494, 544, 2)),
-    once(wallRunAttributeFirst(596, 1796, 80)),
+    once(wallRunAttributeFirst({7, 6}, {32, 6})),
+    once(wallRunAttributeFirst({18, 7}, {18, 22})),
     once(printedGap(12, 19, 4)),
     once(printedGap(13, 19, 4)),
 };
 
 // A bar across row 11, with a gap over columns 17 to 21.
 constexpr Step kRoom5[] = {
-    once(wallRunAttributeFirst(882, 912, 2)),
-    once(wallRunAttributeFirst(924, 956, 2)),
+    once(wallRunAttributeFirst({1, 11}, {16, 11})),
+    once(wallRunAttributeFirst({22, 11}, {38, 11})),
 };
 
 // Two blocks over rows 6 to 19, the right one cut by a corridor on rows 11 and 12.
 constexpr Step kRoom6[] = {
-    onEveryRow(6, 19, wallRunCharacterFirst(12, 24, 2), wallRunCharacterFirst(40, 66, 2)),
+    onEveryRow(6, 19, wallRunCharacterFirst({6, 0}, {12, 0}),
+               wallRunCharacterFirst({20, 0}, {33, 0})),
     once(printedGap(12, 21, 14)),
     once(printedGap(13, 21, 14)),
 };
@@ -123,43 +127,51 @@ constexpr Step kRoom7[] = {
 
 // A cross: row 13, columns 5 to 35, and column 20, rows 5 to 20.
 constexpr Step kRoom8[] = {
-    once(wallRunCharacterFirst(1050, 1110, 2)),
-    once(wallRunAttributeFirst(440, 1640, 80)),
+    once(wallRunCharacterFirst({5, 13}, {35, 13})),
+    once(wallRunAttributeFirst({20, 5}, {20, 20})),
 };
 
 // A solid block over rows 4 to 21, columns 23 to 37: the whole area walled, then cleared
 // up to column 22.
 constexpr Step kRoom10[] = {
-    onEveryRow(4, 21, wallRunAttributeFirst(4, 74, 2)),
-    onEveryRow(4, 21, clearedRun(4, 44, 2)),
+    onEveryRow(4, 21, wallRunAttributeFirst({2, 0}, {37, 0})),
+    onEveryRow(4, 21, clearedRun({2, 0}, {22, 0})),
 };
 
 // The same with a narrower block, columns 31 to 37; room 2's V follows.
 constexpr Step kRoom11Block[] = {
-    onEveryRow(4, 21, wallRunAttributeFirst(4, 74, 2)),
-    onEveryRow(4, 21, clearedRun(4, 60, 2)),
+    onEveryRow(4, 21, wallRunAttributeFirst({2, 0}, {37, 0})),
+    onEveryRow(4, 21, clearedRun({2, 0}, {30, 0})),
 };
+
+// Writes each cell of a run, from its first to its last, character and attribute in the
+// order given.
+void writeRun(TextScreen& screen, const Piece& run, bool characterFirst, int character,
+              int attribute) {
+  const int columnStep = run.to.column > run.from.column ? 1 : 0;
+  const int rowStep = run.to.row > run.from.row ? 1 : 0;
+  for (CellPosition cell = run.from; cell.column <= run.to.column && cell.row <= run.to.row;
+       cell.column += columnStep, cell.row += rowStep) {
+    const float address =
+        cellAddress({static_cast<float>(cell.column), static_cast<float>(cell.row)});
+    if (characterFirst) screen.pokeByte(address, character);
+    screen.pokeByte(address + 1, attribute);
+    if (!characterFirst) screen.pokeByte(address, character);
+    if (columnStep == 0 && rowStep == 0) break;  // a run of one cell
+  }
+}
 
 void drawPiece(TextScreen& screen, const Piece& piece) {
   switch (piece.kind) {
     case PieceKind::setColour1: screen.setColor(1); return;
     case PieceKind::wallRunCharacterFirst:
-      for (int a = piece.first; a <= piece.last; a += piece.step) {
-        screen.pokeByte(static_cast<float>(a), glyph::wall);
-        screen.pokeByte(static_cast<float>(a + 1), attribute::wall);
-      }
+      writeRun(screen, piece, true, glyph::wall, attribute::wall);
       return;
     case PieceKind::wallRunAttributeFirst:
-      for (int a = piece.first; a <= piece.last; a += piece.step) {
-        screen.pokeByte(static_cast<float>(a + 1), attribute::wall);
-        screen.pokeByte(static_cast<float>(a), glyph::wall);
-      }
+      writeRun(screen, piece, false, glyph::wall, attribute::wall);
       return;
     case PieceKind::clearedRun:
-      for (int a = piece.first; a <= piece.last; a += piece.step) {
-        screen.pokeByte(static_cast<float>(a + 1), 0);
-        screen.pokeByte(static_cast<float>(a), glyph::empty);
-      }
+      writeRun(screen, piece, false, glyph::empty, kClearedAttribute);
       return;
     case PieceKind::printedWall:
     case PieceKind::printedGap: {
@@ -177,9 +189,10 @@ void drawPiece(TextScreen& screen, const Piece& piece) {
 Piece moved(Piece piece, int rows, int columns) {
   piece.at.row += rows;
   piece.at.column += columns;
-  const int shift = kBytesPerRow * rows + kBytesPerCell * columns;
-  piece.first += shift;
-  piece.last += shift;
+  for (CellPosition* cell : {&piece.from, &piece.to}) {
+    cell->row += rows;
+    cell->column += columns;
+  }
   return piece;
 }
 

@@ -23,7 +23,7 @@ Phase beginRoom(Game& game) {
   state.stepY = -1;
   if (state.mushroomsLeft < 0) state.mushroomsLeft = 0;
   state.heading = direction::up;
-  if (state.mushroomsLeft > 5) state.mushroomsLeft = 5;
+  if (state.mushroomsLeft > kMushroomsPerRoom) state.mushroomsLeft = kMushroomsPerRoom;
   drawFrame(game);
   // A room restarted after its last mushroom was eaten has its exits open at once.
   if (state.mushroomsLeft <= 0) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kStatusColour = 14;
 constexpr int kPlainColour = 7;
-constexpr char kCursorHome[] = "\x0b";
 // Thirty cursor-right moves from the home position reach row 1, column 31 without touching
 // the score on the left half of the row.
 const std::string kToRightHalf(30, '\x1c');

@@ -46,9 +46,17 @@ TEST(FormatNumber, SignDigitsAndTrailingBlank) {
                                                  {16777216.0f, " 16777216 "},
                                                  {2.5f, " 2.5 "},
                                                  {1e14f, " 100000000376832 "},
-                                                 {1e-10f, " 1e-10 "},
-                                                 {-1e-5f, "-1e-05 "},
-                                                 {1e16f, " 1e+16 "}};
+                                                 // the float nearest 1e15 lies below it
+                                                 {1e15f, " 999999986991104 "},
+                                                 {-999999.9e9f, "-999999919882240 "},
+                                                 {1e16f, " 1e+16 "},
+                                                 // small values: a point, never an exponent
+                                                 {0.0002f, " .0002 "},
+                                                 {0.0009f, " .0009 "},
+                                                 {0.00001f, " .00001 "},
+                                                 {-1e-5f, "-.00001 "},
+                                                 {1e-10f, " .0000000001 "},
+                                                 {1.5e-7f, " .00000015 "}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
 }
 

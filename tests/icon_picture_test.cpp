@@ -59,5 +59,37 @@ TEST(IconPicture, SizesThatAreNoWholeScaleOfTheCellsAreRefused) {
   EXPECT_FALSE(iconPicture(flat, 48));
 }
 
+TEST(IconPicture, AMaskableIconKeepsTheWormInsideTheMiddleCircle) {
+  const struct { int size, innerSize; } cases[] = {{85, 48}, {192, 96}, {512, 288}};
+  for (const auto& c : cases) {
+    const std::optional<IconPicture> icon = maskableIconPicture(kFont, c.size);
+    const std::optional<IconPicture> inner = iconPicture(kFont, c.innerSize);
+    ASSERT_TRUE(icon && inner) << c.size;
+    ASSERT_EQ(icon->pixels.size(), static_cast<std::size_t>(c.size * c.size));
+    const int offset = (c.size - c.innerSize) / 2;
+    const double centre = c.size / 2.0;
+    for (int y = 0; y < c.size; ++y) {
+      for (int x = 0; x < c.size; ++x) {
+        const bool inside =
+            x >= offset && x < offset + c.innerSize && y >= offset && y < offset + c.innerSize;
+        const std::uint32_t shown = icon->pixels[static_cast<std::size_t>(y * c.size + x)];
+        const std::uint32_t expected =
+            inside
+                ? inner->pixels[static_cast<std::size_t>((y - offset) * c.innerSize + x - offset)]
+                : 0xFF000000u;
+        ASSERT_EQ(shown, expected) << c.size << ": pixel " << x << "," << y;
+        const double dx = x + 0.5 - centre;
+        const double dy = y + 0.5 - centre;
+        if (inside) {
+          ASSERT_LE(dx * dx + dy * dy, 0.16 * c.size * c.size) << c.size;
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(maskableIconPicture(kFont, 84)) << "no icon fits its circle";
+  EXPECT_FALSE(maskableIconPicture(kFont, 0));
+  EXPECT_FALSE(maskableIconPicture(kFont, 1025));
+}
+
 }  // namespace
 }  // namespace glix

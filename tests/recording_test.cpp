@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -14,6 +17,7 @@
 #include "console/replay.h"
 #include "game/replay_check.h"
 #include "game_fixture.h"
+#include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
@@ -116,6 +120,23 @@ TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
   RecordingWriter::finishFromSignalHandler(15);  // no writer open: nothing happens
 }
 
+TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  RecordingWriter writer(fd, kDefaultWaitCountNs);
+  writer.startClock(0);
+  // 36 bytes of header and 16262 of key lines leave less room than a line needs in the
+  // 16 KiB buffer, so the end line that the handler adds must write the buffer out first.
+  for (int i = 0; i < 8; ++i) writer.keyRead(keyOf({9}), 0);      // "key 9 +0", 9 bytes
+  for (int i = 0; i < 1619; ++i) writer.keyRead(keyOf({49}), 0);  // "key 49 +0", 10 bytes
+  EXPECT_EQ(writer.failure(), "");
+  const long before = sim::allocationCount();
+  const int failure = RecordingWriter::finishFromSignalHandler(15);
+  EXPECT_EQ(sim::allocationCount(), before);
+  EXPECT_EQ(failure, ENOSPC);
+  EXPECT_STREQ(failureText(failure), "No space left on device");
+}
+
 TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
@@ -124,6 +145,135 @@ TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
   for (int i = 0; i < 300; ++i) writer.keyRead(i % 7 == 0 ? keyOf({49}) : KeyString{}, ms(10 * i));
   writer.finish(RecordingEnd::quit, ms(3000));
   EXPECT_EQ(writer.failure(), "No space left on device");
+}
+
+// A host whose process dies, without a word, at a given time on its clock: what the file
+// holds then is what a kill -9 leaves.
+class DyingHost : public TestHost {
+ public:
+  struct Died {};
+  DyingHost(TimeNs deathNs, const TempFile& file) : deathNs_(deathNs), file_(file) {}
+  void waitUntil(TimeNs deadline, bool wakeOnKey) override {
+    if (deadline >= deathNs_) {
+      TestHost::waitUntil(deathNs_, wakeOnKey);
+      if (now() >= deathNs_) {
+        left = file_.text();
+        throw Died{};
+      }
+      return;
+    }
+    TestHost::waitUntil(deadline, wakeOnKey);
+  }
+  std::string left;
+
+ private:
+  TimeNs deathNs_;
+  const TempFile& file_;
+};
+
+TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
+  // The prompts sleep until a key comes; the recording keeps up all the same. Killed 50 s
+  // into the control prompt, it has lost at most the last two seconds.
+  for (const TimeNs death : {ms(6000), ms(53000), ms(53990), ms(200000)}) {
+    TempFile file;
+    DyingHost host(death, file);
+    host.typeAt(ms(3000), character('1'));
+    Console console(host);
+    {
+      RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+      writer.startClock(host.now());
+      console.recordTo(&writer);
+      Game game(console);
+      EXPECT_THROW((void)runProgram(game), DyingHost::Died);
+    }
+    ASSERT_NE(host.left.find("\nkey 49 +"), std::string::npos) << host.left;
+    const auto parsed = parseRecording(host.left);
+    ASSERT_TRUE(std::holds_alternative<Recording>(parsed)) << host.left;
+    EXPECT_GE(std::get<Recording>(parsed).keys.back().lastReadNs, death - ms(2000)) << host.left;
+  }
+}
+
+TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
+  // A key read half a second in waits for the next write-out; the long waits that follow
+  // (a delay of 1000 counts of 100 ms, a queue of twenty-second tones) must not hold it back.
+  const std::pair<const char*, std::function<void(Console&)>> waits[] = {
+      {"delay",
+       [](Console& console) {
+         console.timing().setWaitCountNs(100 * kNsPerMs);
+         console.waitCounts(1000);
+       }},
+      {"tones",
+       [](Console& console) {
+         for (int i = 0; i < 40; ++i) console.playTone(500, 364);
+       }},
+  };
+  for (const auto& [name, wait] : waits) {
+    TempFile file;
+    DyingHost host(ms(50000), file);
+    Console console(host);
+    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    writer.startClock(host.now());
+    console.recordTo(&writer);
+    sleepUntil(host, ms(500));
+    host.type(character('1'));
+    EXPECT_EQ(console.readKey().view(), "1");
+    EXPECT_THROW(wait(console), DyingHost::Died) << name;
+    EXPECT_NE(host.left.find("\nkey 49 +500\n"), std::string::npos) << name << ": " << host.left;
+  }
+}
+
+TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
+  const std::string directory = ::testing::TempDir() + "glix-record-dir";
+  const std::string fifo = ::testing::TempDir() + "glix-record-fifo";
+  ::mkdir(directory.c_str(), 0700);
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> refused[] = {
+      {directory, "it is a directory"},
+      {fifo, "it is a FIFO or a socket, not a file"},  // without waiting for a reader
+      {directory + "/none/x.rec", "No such file or directory"},
+  };
+  for (const auto& [path, why] : refused) {
+    const auto created = createRecordingFile(path);
+    ASSERT_TRUE(std::holds_alternative<std::string>(created)) << path;
+    EXPECT_EQ(std::get<std::string>(created), "cannot create the recording " + path + ": " + why);
+  }
+  ::unlink(fifo.c_str());
+  ::rmdir(directory.c_str());
+  // A file is emptied; a device such as /dev/null takes it too.
+  TempFile file;
+  ASSERT_EQ(::write(file.fd, "old text", 8), 8);
+  for (const std::string& path : {file.path, std::string("/dev/null")}) {
+    const auto created = createRecordingFile(path);
+    ASSERT_TRUE(std::holds_alternative<int>(created)) << std::get<std::string>(created);
+    ::close(std::get<int>(created));
+  }
+  EXPECT_EQ(file.text(), "");
+}
+
+TEST(RecordingReader, ReadsOnlyARegularFileOfAtMostItsLimit) {
+  const std::string directory = ::testing::TempDir() + "glix-replay-dir";
+  const std::string fifo = ::testing::TempDir() + "glix-replay-fifo";
+  ::mkdir(directory.c_str(), 0700);
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TempFile huge;
+  ASSERT_EQ(::ftruncate(huge.fd, kLargestRecordingBytes + 1), 0);
+  const std::pair<std::string, std::string> refused[] = {
+      {directory, "it is a directory"},
+      {fifo, "it is not a regular file"},  // without waiting for a writer
+      {"/dev/null", "it is not a regular file"},
+      {huge.path, "it is larger than 8388608 bytes, far more than any game writes"},
+  };
+  for (const auto& [path, why] : refused) {
+    const auto read = readRecordingFile(path);
+    const auto* error = std::get_if<RecordingError>(&read);
+    ASSERT_NE(error, nullptr) << path;
+    EXPECT_EQ(error->line, 0);
+    EXPECT_EQ(error->message, "cannot read the recording " + path + ": " + why);
+  }
+  ::unlink(fifo.c_str());
+  ::rmdir(directory.c_str());
 }
 
 TEST(RecordingParser, ReadsEveryKindOfLine) {
@@ -178,6 +328,21 @@ TEST(RecordingParser, ABadLineIsReportedWithItsNumber) {
       {head + "end quit\n", 3, "'end quit' needs a time: +MS"},
       {head + "end quit +0\nkey 49 +0\n", 4, "a line after the end line"},
       {head + "key\t49 +0\n", 3, "a line holds a tab or a NUL byte"},
+      // Bytes of a bad file reach a message escaped, never raw to the terminal.
+      {head + "jump\x1b[2J\r 3 +0\n", 3,
+       "unknown input 'jump\\x1b[2J\\x0d' (empty, key, stick or end)"},
+      {head + "key \x9b\\ +0\n", 3, "a key byte is a number from 0 to 255, not '\\x9b\\\\'"},
+      // Counts that the time they are given cannot hold: ten reads a prompt makes at once,
+      // and one for every 10 ms after that.
+      {head + "empty 1000000000 +0\n", 3,
+       "the recording claims 1000000000 empty key reads in 0 ms, more than the game makes (a read "
+       "at a prompt takes 10 ms)"},
+      {head + "empty 100 +0\nkey 49 +1000\nempty 301 +0\n", 5,
+       "the recording claims 401 empty key reads in 1000 ms, more than the game makes (a read at "
+       "a prompt takes 10 ms)"},
+      // What checking a file costs is bound by its size, however long its times.
+      {head + "empty 17000000 +86400000\n", 3,
+       "the recording claims 17000000 key reads, more than 400 for each of its 61 bytes"},
   };
   for (const auto& [text, line, message] : cases) {
     const auto parsed = parseRecording(text);
@@ -308,6 +473,43 @@ TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
   ASSERT_TRUE(quitEarly);
   EXPECT_EQ(quitEarly->message,
             "the recording says the game ended here (the player quit), but the game reads on");
+}
+
+TEST(Replay, ARecordingCutAnywhereReplaysItsWholeLines) {
+  TempFile file;
+  (void)playRecorded(file.path, false);
+  const std::string text = file.text();
+  const std::size_t header = text.find('\n', text.find('\n') + 1) + 1;
+  for (std::size_t cut = header; cut < text.size(); ++cut) {
+    const std::string part = text.substr(0, cut);
+    const auto parsed = parseRecording(part);
+    const auto* recording = std::get_if<Recording>(&parsed);
+    ASSERT_NE(recording, nullptr) << "cut at " << cut << ": line "
+                                  << std::get<RecordingError>(parsed).line << ": "
+                                  << std::get<RecordingError>(parsed).message;
+    const bool midLine = part.back() != '\n';
+    const int lines = static_cast<int>(std::count(part.begin(), part.end(), '\n'));
+    EXPECT_EQ(recording->cutLine, midLine ? std::optional<int>(lines + 1) : std::nullopt) << cut;
+    EXPECT_EQ(checkRecording(*recording), std::nullopt) << "cut at " << cut;
+  }
+  // Cut in the middle of line 5, a replay plays lines 3 and 4 and then says so.
+  std::size_t line5 = header;
+  for (int line = 3; line < 5; ++line) line5 = text.find('\n', line5) + 1;
+  const Recording recording = std::get<Recording>(parseRecording(text.substr(0, line5 + 3)));
+  HeadlessHost host;
+  Console console(host);
+  ReplayInput input(recording, host);
+  console.replayFrom(&input);
+  Game game(console);
+  try {
+    (void)runProgram(game);
+    ADD_FAILURE() << "the replay went past its end";
+  } catch (const ReplayEnded& ended) {
+    EXPECT_EQ(ended.why,
+              "the recording stops here: line 5 is cut off in the middle, as a full disk or a "
+              "program killed while it wrote leaves it");
+  }
+  EXPECT_EQ(input.unreadInput(), std::nullopt);
 }
 
 TEST(Replay, ARecordingCutShortStopsWhereItEnds) {

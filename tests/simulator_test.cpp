@@ -33,6 +33,9 @@ TEST(SimScript, BadLinesAreReportedWithTheirNumber) {
   const std::tuple<std::string_view, int, const char*> cases[] = {
       {"# fine\n\nfly 3\n", 3, "unknown command 'fly'"},
       {"key q\nkey shift+up\n", 2, "unknown key 'shift+up'"},
+      // A script's bytes reach a message escaped, never raw to the terminal.
+      {"key \x1b[2J\n", 1, "unknown key '\\x1b[2J'"},
+      {"fly\x9b\n", 1, "unknown command 'fly\\x9b'"},
       {"run\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
       {"run -4\n", 1, "run needs a number of milliseconds from 0 to 86400000"},
       {"run nan\n", 1, "run needs a number of milliseconds from 0 to 86400000"},

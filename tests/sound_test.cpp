@@ -92,6 +92,10 @@ TEST_F(SoundQueueTest, BadFrequencyOrLengthIsError5AndZeroLengthStops) {
   EXPECT_TRUE(raisesError(5, [&] { console.playTone(500, -1); }));
   EXPECT_TRUE(raisesError(5, [&] { console.playTone(500, 67108872.0f); }));
   EXPECT_TRUE(raisesError(6, [&] { console.playTone(40000, 1); }));
+  // A frequency that cannot be passed at all fails in the passing, before the call's own
+  // checks of its length.
+  EXPECT_TRUE(raisesError(6, [&] { console.playTone(40000, -1); }));
+  EXPECT_TRUE(raisesError(6, [&] { console.playTone(-40000, 67108872.0f); }));
   EXPECT_FALSE(errorOf([&] { console.playTone(37, 1); }));
   console.playTone(500, 0);
   EXPECT_FALSE(console.sound().playing());

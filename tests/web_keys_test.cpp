@@ -46,7 +46,11 @@ TEST(WebKeys, KeyboardEventsGiveThePcCodesAndKeepThePageStill) {
       {"KeyJ", "j", kNone, "J", true},  // Caps Lock is on: a plain letter is a capital
       {"KeyQ", "Q", kShift, "q", true},
       {"KeyK", "k", kNone, "K", true},
-      {"KeyA", "q", kNone, "A", true},  // letters by their place, whatever the layout
+      {"KeyA", "q", kNone, "Q", true},  // letters as the layout types them (AZERTY)
+      {"KeyY", "z", kNone, "Z", true},  // (QWERTZ)
+      {"KeyZ", "Y", kShift, "y", true},
+      {"KeyK", "\xd0\xbb", kNone, "K", true},  // no Latin letter: the place's letter
+      {"KeyQ", "a", kCtrl, "\x01", false},     // Ctrl with the layout's letter
       {"Digit1", "1", kNone, "1", true},
       {"Digit2", "\"", kShift, "\"", true},  // other printable keys as the layout types them
       {"Space", " ", kNone, " ", true},      // and the page does not scroll

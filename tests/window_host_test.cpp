@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <regex>
 #include <thread>
 
 #include "console/console.h"
 #include "console/headless_host.h"
+#include "full_pipe.h"
+#include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
 #include "png_reader.h"
 #include "sdl_fixture.h"
@@ -136,6 +141,41 @@ TEST_F(WindowHostTest, ShowsTheCellsAtWholeScalesCentredOnBlack) {
   }
 }
 
+// A frame goes to the display only when the picture changed, and then only the cells that
+// changed: at scale 2, one cell poked is one 32x32 area sent, and what the window shows is
+// pixel for pixel the frame that drawing it whole would show. Waits with nothing new send
+// nothing.
+TEST_F(WindowHostTest, FramesOnlyWhenThePictureChangesAndOnlyItsChangedArea) {
+  for (int column = 0; column < 40; ++column)
+    put(column, 3, static_cast<std::uint8_t>('A' + column % 26), 14);
+  frameAt(1280, 800);
+  if (HasFailure()) return;
+  host->pollInput();  // the window's own news of its new size
+  host->presentNow();
+  const std::uint64_t shown = host->presenter().framesShown();
+  host->waitUntil(host->now() + 50 * kNsPerMs, false);
+  host->presentNow();
+  EXPECT_EQ(host->presenter().framesShown(), shown) << "a frame with nothing new in it";
+
+  put(5, 3, 2, 10);  // the same text: no pixel changes
+  put(6, 3, static_cast<std::uint8_t>('A' + 6), 14);
+  put(7, 4, 219, 0x1C);
+  host->waitUntil(host->now() + 50 * kNsPerMs, false);
+  EXPECT_EQ(host->presenter().framesShown(), shown + 1);
+  EXPECT_EQ(host->presenter().lastShownArea(), (PictureRect{5 * 32, 3 * 32, 3 * 32, 2 * 32}));
+  const Picture part = frameAt(1280, 800);
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(host->window());
+  push(exposed);
+  host->pollInput();
+  const Picture whole = frameAt(1280, 800);
+  EXPECT_EQ(host->presenter().lastShownArea(), (PictureRect{0, 0, 1280, 800}));
+  EXPECT_EQ(host->presenter().framesShown(), shown + 2);
+  EXPECT_TRUE(part.pixels == whole.pixels) << "the part drawn differs from the whole frame";
+}
+
 TEST_F(WindowHostTest, OtherSizesAreFilledAndLoseNoPixel) {
   // Two rows of text in light red on black, as the window's own renderer draws them.
   for (int column = 0; column < 40; ++column) {
@@ -241,6 +281,40 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   } catch (const RunEnded& ended) {
     EXPECT_EQ(ended, RunEnded{RunEnded::How::closed});
   }
+}
+
+// Closing the window at a prompt, where the speaker sleeps, ends without waking it: a woken
+// device would be opened only to be played out and closed again on the way out.
+TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
+  const ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv audio("SDL_AUDIODRIVER", "disk");
+  const ScopedEnv output("SDL_DISKAUDIOFILE", "/dev/null");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  PausableClock clock(realClockNow);
+  SdlSession session(SoundOptions{}, [&clock] { return clock.now(); });
+  SdlAudioSink* speaker = session.speaker();
+  ASSERT_NE(speaker, nullptr);
+  const auto giveUp =
+      std::chrono::steady_clock::now() + SdlAudioSink::kStayAwake + std::chrono::seconds(5);
+  while (speaker->awake() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(speaker->awake());
+  const int wakeUps = speaker->wakeUps();
+  const TempFile font{makePsf1(16, identityOrder())};
+  WindowOptions options;
+  options.fontPath = font.path();
+  options.scale = 1;
+  ManualStick stick;
+  WindowHost host(options, HostParts{clock, session.audio(), stick});
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_THROW(host.pollInput(), RunEnded);
+  // The speaker's own thread opens the device when woken; time enough for it to do so.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(speaker->awake()) << "closing woke the speaker";
+  EXPECT_EQ(speaker->wakeUps(), wakeUps);
 }
 
 TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
@@ -408,6 +482,26 @@ TEST_F(WindowHostTest, APictureThatCannotBeSavedIsReportedAndPlayGoesOn) {
   EXPECT_TRUE(
       std::regex_match(said, std::regex(R"(glix: cannot write /proc/glix-[-0-9]+\.png: .+\n)")))
       << said;
+  EXPECT_EQ(read(), std::string("\0M", 2));
+}
+
+// The standard error a pipe that nobody reads, and full: F12 saves the picture all the same,
+// and the key after it is taken at once, the message that could not go being dropped.
+TEST_F(WindowHostTest, AFullStandardErrorNeverStopsPlay) {
+  const TempFile folder{{}, "unused"};
+  const ScopedEnv pictures("XDG_PICTURES_DIR", folder.path().substr(0, folder.path().rfind('/')));
+  testing::FullPipe full;
+  const int savedError = dup(STDERR_FILENO);
+  ASSERT_GE(dup2(full.writeEnd(), STDERR_FILENO), 0);
+  pushKey(SDLK_F12);
+  pushKey(SDLK_RIGHT);
+  auto polled = std::async(std::launch::async, [this] { host->pollInput(); });
+  const bool done = polled.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  if (!done) full.drain();  // lets a blocked write go on, so that the test can end
+  polled.wait();
+  dup2(savedError, STDERR_FILENO);
+  close(savedError);
+  ASSERT_TRUE(done) << "F12 waited for room in the standard error";
   EXPECT_EQ(read(), std::string("\0M", 2));
 }
 

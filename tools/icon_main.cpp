@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: glix-icon SIZE FILE";
+constexpr const char* kUsage = "usage: glix-icon [--maskable] SIZE FILE";
 
 }  // namespace
 
@@ -22,25 +22,32 @@ int main(int argc, char** argv) {
     std::cout << kUsage << "\n";
     return 0;
   }
-  if (argc != 3) {
+  // --maskable: the icon inside the circle that launchers keep of it (see icon_picture.h).
+  const bool maskable = argc == 4 && std::string(argv[1]) == "--maskable";
+  if (argc != 3 && !maskable) {
     std::cerr << "glix-icon: needs a size and a file name\n" << kUsage << "\n";
     return 2;
   }
-  const std::string sizeText = argv[1];
+  const std::string sizeText = argv[maskable ? 2 : 1];
+  const char* const file = argv[maskable ? 3 : 2];
   const std::optional<std::int64_t> size =
       glix::parseWholeNumber(sizeText, {1, glix::kLargestIcon});
   try {
     std::string notice;
     const glix::PsfFont font =
         glix::loadGameFont(glix::kDefaultFontPath, glix::gameCharacters(), notice);
-    const std::optional<glix::IconPicture> icon =
-        size ? glix::iconPicture(font, static_cast<int>(*size)) : std::nullopt;
+    std::optional<glix::IconPicture> icon;
+    if (size) {
+      const int pixels = static_cast<int>(*size);
+      icon = maskable ? glix::maskableIconPicture(font, pixels) : glix::iconPicture(font, pixels);
+    }
     if (!icon) {
-      std::cerr << "glix-icon: the size must be " << glix::kIconSizes << " in the font "
+      std::cerr << "glix-icon: the size must be "
+                << (maskable ? "from 85 up to 1024 pixels" : glix::kIconSizes) << " in the font "
                 << glix::kDefaultFontPath << ", not '" << sizeText << "'\n";
       return 2;
     }
-    glix::writePng(argv[2], {icon->pixels, icon->size, icon->size});
+    glix::writePng(file, {icon->pixels, icon->size, icon->size});
   } catch (const std::runtime_error& error) {
     std::cerr << "glix-icon: " << error.what() << "\n";
     return 1;

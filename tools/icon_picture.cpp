@@ -80,4 +80,26 @@ std::optional<IconPicture> iconPicture(const PsfFont& font, int size) {
   return icon;
 }
 
+std::optional<IconPicture> maskableIconPicture(const PsfFont& font, int size) {
+  if (size <= 0 || size > kLargestIcon) return std::nullopt;
+  // A square of side s fits the circle of diameter 4/5 size when s * sqrt(2) <= 4/5 size,
+  // that is when 50 s^2 <= 16 size^2.
+  std::optional<IconPicture> inner;
+  for (int side = size; side > 0 && !inner; --side) {
+    if (50 * side * side <= 16 * size * size) inner = iconPicture(font, side);
+  }
+  if (!inner) return std::nullopt;
+  constexpr std::uint32_t kScreenBlack = 0xFF000000u;
+  IconPicture icon{size,
+                   std::vector<std::uint32_t>(static_cast<std::size_t>(size * size), kScreenBlack)};
+  const int offset = (size - inner->size) / 2;
+  for (int y = 0; y < inner->size; ++y) {
+    for (int x = 0; x < inner->size; ++x) {
+      icon.pixels[static_cast<std::size_t>((y + offset) * size + x + offset)] =
+          inner->pixels[static_cast<std::size_t>(y * inner->size + x)];
+    }
+  }
+  return icon;
+}
+
 }  // namespace glix

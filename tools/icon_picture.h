@@ -25,4 +25,10 @@ inline constexpr const char* kIconSizes = "a multiple of 48 or 64 pixels, up to 
 // the 40-column screen (a 40-column cell is two glyph widths by one glyph height).
 std::optional<IconPicture> iconPicture(const PsfFont& font, int size);
 
+// The icon for launchers that cut it to a shape of their own (a circle, a rounded square):
+// the largest icon whose corners lie inside the middle circle they always keep (four fifths
+// of the size across), centred on the black of the screen; from 85 pixels up in the
+// game's 8x16 font.
+std::optional<IconPicture> maskableIconPicture(const PsfFont& font, int size);
+
 }  // namespace glix

@@ -5,50 +5,28 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "console/number_option.h"
+#include "tools/sim_options.h"
 #include "tools/sim_replay.h"
 #include "tools/simulator.h"
 
-namespace {
-
-constexpr const char* kUsage = "usage: glix-sim [--wait-count-us N] [SCRIPT]";
-
-int usageError(const std::string& message) {
-  std::cerr << "glix-sim: " << message << "\n" << kUsage << "\n";
-  return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  glix::TimeNs waitCountNs = glix::kDefaultWaitCountNs;
-  const char* scriptPath = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--wait-count-us") {
-      if (i + 1 == argc) return usageError("--wait-count-us needs a number");
-      const std::string value = argv[++i];
-      const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(value);
-      if (!ns) {
-        return usageError("--wait-count-us needs " + glix::waitCountUsNeeds() + ", not '" + value +
-                          "'");
-      }
-      waitCountNs = *ns;
-    } else if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage << "\n";
-      return 0;
-    } else if (argument.starts_with("-") && argument != "-") {
-      return usageError("unknown option '" + argument + "'");
-    } else if (scriptPath != nullptr) {
-      return usageError("only one script can be given");
-    } else {
-      scriptPath = argv[i];
-    }
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const glix::sim::ParsedSimOptions given = glix::sim::parseSimOptions(arguments);
+  if (!given.error.empty()) {
+    std::cerr << "glix-sim: " << given.error << "\n" << glix::sim::simUsageLine() << "\n";
+    return 2;
   }
+  if (given.options.showHelp) {
+    std::cout << glix::sim::simHelpText();
+    return 0;
+  }
+  const std::string& scriptPath = given.options.scriptPath;
 
   std::stringstream text;
-  if (scriptPath == nullptr || std::strcmp(scriptPath, "-") == 0) {
+  if (scriptPath.empty() || scriptPath == "-") {
     text << std::cin.rdbuf();
   } else {
     std::ifstream file(scriptPath, std::ios::binary);
@@ -69,6 +47,6 @@ int main(int argc, char** argv) {
     std::cerr << "glix-sim: line " << error->line << ": " << error->message << "\n";
     return 2;
   }
-  glix::sim::Simulator simulator(std::move(script), std::cout, waitCountNs);
+  glix::sim::Simulator simulator(std::move(script), std::cout, given.options.waitCountNs);
   return simulator.run();
 }

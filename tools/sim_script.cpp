@@ -3,6 +3,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "console/text_lines.h"
 #include "game/state.h"
 #include "platform/video/video_format.h"
 
@@ -40,18 +41,8 @@ constexpr long kMostTicks = 1'000'000;
 // What Shift makes of the digit keys on a US keyboard.
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
 
-std::vector<std::string_view> words(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    std::size_t end = at;
-    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
-    if (end > at) out.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
+// Script words are split at blanks and tabs alike.
+std::vector<std::string_view> words(std::string_view line) { return wordsOf(line, " \t"); }
 
 template <typename Number>
 std::optional<Number> number(std::string_view text) {
@@ -82,7 +73,7 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
     TypeKeys typed;
     for (std::size_t i = 1; i < parts.size(); ++i) {
       const std::optional<KeyPress> key = keyByName(parts[i]);
-      if (!key) return "unknown key '" + std::string(parts[i]) + "'";
+      if (!key) return "unknown key " + quoted(parts[i]);
       typed.keys.push_back(*key);
     }
     return typed;
@@ -129,10 +120,10 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
   if (verb == "set") {
     if (args != 2) return std::string("set needs a field and a value");
     if (findNumericField(parts[1]) == nullptr) {
-      return "unknown field '" + std::string(parts[1]) + "'";
+      return "unknown field " + quoted(parts[1]);
     }
     const auto value = number<float>(parts[2]);
-    if (!value) return "bad value '" + std::string(parts[2]) + "'";
+    if (!value) return "bad value " + quoted(parts[2]);
     return SetField{std::string(parts[1]), *value};
   }
   if (verb == "video") {
@@ -152,7 +143,7 @@ std::variant<Command, std::string> parseLine(std::string_view line) {
   if (verb == "state") return noArguments(PrintState{});
   if (verb == "tones") return noArguments(PrintTones{});
   if (verb == "time") return noArguments(PrintTime{});
-  return "unknown command '" + std::string(verb) + "'";
+  return "unknown command " + quoted(verb);
 }
 
 // Once a recording gives the inputs, nothing else may: what is wrong with `command` then.
@@ -194,14 +185,10 @@ std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view 
   std::vector<ScriptLine> lines;
   bool replaying = false;
   bool filming = false;
-  int number = 0;
-  std::size_t at = 0;
-  while (at <= text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trimmed(text.substr(at, end - at));
-    ++number;
-    at = end + 1;
+  TextLines textLines(text);
+  while (const std::optional<TextLine> next = textLines.next()) {
+    const int number = next->number;
+    const std::string_view line = trimmed(next->text);
     if (line.empty() || line.front() == '#') continue;
     auto parsed = parseLine(line);
     if (auto* message = std::get_if<std::string>(&parsed)) return ScriptError{number, *message};

@@ -1,6 +1,7 @@
 #include "platform/picture/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,17 +25,18 @@ std::vector<std::uint8_t> rgbBytes(PixelView picture) {
   return bytes;
 }
 
-}  // namespace
+bool wellMade(PixelView picture) {
+  return picture.width > 0 && picture.height > 0 &&
+         picture.pixels.size() ==
+             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+}
 
-void writePng(const std::string& path, PixelView picture) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() !=
-          static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
-    throw PictureError("cannot write " + path + ": the picture has no pixels or the wrong number");
-  }
+PictureError badPicture(const std::string& path) {
+  return PictureError("cannot write " + path + ": the picture has no pixels or the wrong number");
+}
+
+void writePngTo(std::FILE* file, const std::string& path, PixelView picture) {
   const std::vector<std::uint8_t> bytes = rgbBytes(picture);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw PictureError("cannot write " + path + ": " + std::strerror(errno));
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -54,6 +56,27 @@ void writePng(const std::string& path, PixelView picture) {
   std::remove(path.c_str());
   const std::string reason = !encoded ? libpngMessage : std::strerror(flushed ? errno : flushError);
   throw PictureError("cannot write " + path + ": " + reason);
+}
+
+}  // namespace
+
+void writePng(const std::string& path, PixelView picture) {
+  if (!wellMade(picture)) throw badPicture(path);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw PictureError("cannot write " + path + ": " + std::strerror(errno));
+  writePngTo(file, path, picture);
+}
+
+void writePng(int fd, const std::string& path, PixelView picture) {
+  std::FILE* file = wellMade(picture) ? fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    std::remove(path.c_str());
+    if (!wellMade(picture)) throw badPicture(path);
+    throw PictureError("cannot write " + path + ": " + std::strerror(error));
+  }
+  writePngTo(file, path, picture);
 }
 
 }  // namespace glix

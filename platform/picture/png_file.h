@@ -23,5 +23,8 @@ struct PixelView {
 // Writes the picture as an 8-bit RGB PNG file, replacing any file of that name. A file that
 // cannot be written whole is removed again. Throws PictureError.
 void writePng(const std::string& path, PixelView picture);
+// The same into a file already open for writing, `path` naming it in messages; the file
+// descriptor is closed, and the file removed again when it cannot be written whole.
+void writePng(int fd, const std::string& path, PixelView picture);
 
 }  // namespace glix

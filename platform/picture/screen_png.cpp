@@ -11,4 +11,11 @@ void writeScreenPng(const std::string& path, const TextScreen& screen, const Psf
   writePng(path, {picture.pixels(), picture.pictureWidth(), picture.pictureHeight()});
 }
 
+void writeScreenPng(int fd, const std::string& path, const TextScreen& screen,
+                    const PsfFont& font) {
+  ScreenPicture picture(font);
+  picture.draw(screen);
+  writePng(fd, path, {picture.pixels(), picture.pictureWidth(), picture.pictureHeight()});
+}
+
 }  // namespace glix

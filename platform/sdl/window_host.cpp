@@ -1,9 +1,11 @@
 #include "platform/sdl/window_host.h"
 
+#include "platform/common/message_without_waiting.h"
 #include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +16,7 @@
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
 #include "platform/picture/window_layout.h"
+#include "platform/sdl/display_probe.h"
 #include "platform/sdl/quiet_standard_error.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -24,6 +27,8 @@ namespace {
 constexpr const char* kWindowTitle = "GLIX";
 constexpr const char* kPausedWindowTitle = "GLIX - paused";
 constexpr int kMaxStartingScale = 8;
+// A display that has not answered by then is taken as none.
+constexpr std::chrono::milliseconds kDisplayAnswerLimit{2000};
 
 void setVideoHints() {
   // The program handles its own signals; a minimised window must not cost the game its pace,
@@ -32,6 +37,13 @@ void setVideoHints() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // Drawn by SDL's software renderer into the window's own surface, sent to the display as
+  // it is (X11's shared memory), not through an OpenGL texture: a step changes a few cells,
+  // and only those go out, where a GL renderer draws and swaps the whole window each frame
+  // (with Mesa's software GL, a dozen threads woken for each). The environment may still
+  // choose another (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 std::string sdlFailure(const std::string& what) {
@@ -71,6 +83,21 @@ bool videoReachesAPlayer() {
   return asked != nullptr && std::string_view(asked).find(name) != std::string_view::npos;
 }
 
+// The window events after which the window's picture must be drawn whole again; focus, the
+// pointer coming and going and moves leave it as it stands.
+bool needsWholeFrame(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
 // The font, or the default one in its place with a word on the standard error when it lacks
 // some of the game's characters.
 PsfFont loadFont(const WindowOptions& options) {
@@ -87,6 +114,7 @@ bool windowAvailable() {
       std::getenv("SDL_VIDEODRIVER") == nullptr) {
     return false;
   }
+  if (!whyNoDisplayAnswers(kDisplayAnswerLimit).empty()) return false;
   setVideoHints();
   if (!startVideo()) return false;
   const bool displays = videoReachesAPlayer() && SDL_GetNumVideoDisplays() > 0;
@@ -98,13 +126,22 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      picture_(font_),
-      watch_(std::make_unique<X11WindowWatch>()) {
+      picture_(font_) {
+  // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
+  // Xlib's global lock, which the watch's handler calls would wait for.
+  if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {
+    throw WindowError("cannot open a window: " + why);
+  }
+  watch_ = std::make_unique<X11WindowWatch>();
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
   if (!videoReachesAPlayer()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError("cannot open a window: no display answers");
+    // SDL says no more than that it fell back to a driver that shows nothing; a program out
+    // of file descriptors is told so.
+    const std::string shortage = descriptorShortage();
+    throw WindowError("cannot open a window: " +
+                      (shortage.empty() ? std::string("no display answers") : shortage));
   }
   const int boxWidth = picture_.pictureWidth();
   const int boxHeight = shownHeight(boxWidth, picture_.pictureHeight(), crtAspect_);
@@ -117,11 +154,14 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
     throw WindowError(sdlFailure("the window"));
   }
   SDL_SetWindowMinimumSize(window_, boxWidth / 4, boxHeight / 4);
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (sdlRenderer_ == nullptr)
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdlRenderer_ != nullptr) makePictureTexture();
-  if (texture_ == nullptr) {
+  if (sdlRenderer_ != nullptr) {
+    presenter_ = std::make_unique<FramePresenter>(window_, sdlRenderer_, picture_, crtAspect_);
+  }
+  if (presenter_ == nullptr || !presenter_->makeTexture()) {
+    presenter_.reset();
     const std::string message =
         sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
     if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
@@ -134,7 +174,7 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
   // as it may be destroyed from then on.
   watch_->watch(window_);
   SDL_ShowWindow(window_);
-  scaler_ = std::make_unique<SharpScaler>(sdlRenderer_);
+  frameIntervalNs_ = presenter_->frameIntervalNs();
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
 }
@@ -142,8 +182,7 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
 WindowHost::~WindowHost() {
   {
     const X11WindowWatch::Drawing drawing;
-    scaler_.reset();
-    SDL_DestroyTexture(texture_);
+    presenter_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
   }
   SDL_DestroyWindow(window_);
@@ -166,15 +205,17 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         events.emplace_back(host_event::Focus{false});
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         events.emplace_back(host_event::Focus{true});
+      }
       if (hidden() != hiddenReported_) {
         hiddenReported_ = hidden();
         events.emplace_back(host_event::Visibility{!hiddenReported_});
       }
-      needPresent_ = true;
+      if (needsWholeFrame(event.window.event)) needPresent_ = true;
       break;
     case SDL_KEYDOWN: add(keys_.keyDown(event.key.keysym, event.key.repeat != 0)); break;
     case SDL_TEXTINPUT: add(keys_.textInput(event.text.text)); break;
@@ -182,33 +223,32 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
     case SDL_FINGERDOWN: events.emplace_back(host_event::Command{HostCommand::resume}); break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture went with the device: the picture's is made afresh at the next frame.
-      SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
-      scaler_->reset();
+      presenter_->deviceReset();
       [[fallthrough]];
-    case SDL_RENDER_TARGETS_RESET:
-      picture_.invalidate();
-      needPresent_ = true;
-      break;
+    case SDL_RENDER_TARGETS_RESET: needPresent_ = true; break;
     default: break;
+  }
+}
+
+void WindowHost::savePicture() {
+  if (screen_ == nullptr) return;
+  const NewPictureFile file = createPictureFile(pictureFolder(), std::time(nullptr));
+  if (file.fd < 0) {
+    sayWithoutWaiting("glix: " + file.error + "\n");
+    return;
+  }
+  try {
+    writeScreenPng(file.fd, file.path, *screen_, font_);
+    sayWithoutWaiting("glix: saved the screen as " + file.path + "\n");
+  } catch (const PictureError& error) {
+    // The game goes on without its picture.
+    sayWithoutWaiting(std::string("glix: ") + error.what() + "\n");
   }
 }
 
 void WindowHost::perform(HostCommand command) {
   if (command == HostCommand::toggleFullScreen) setFullScreen(!fullScreen_);
   if (command == HostCommand::savePicture) savePicture();
-}
-
-void WindowHost::savePicture() {
-  if (screen_ == nullptr) return;
-  const std::string path = newPicturePath(pictureFolder(), std::time(nullptr));
-  try {
-    writeScreenPng(path, *screen_, font_);
-    std::fprintf(stderr, "glix: saved the screen as %s\n", path.c_str());
-  } catch (const PictureError& error) {
-    // The game goes on without its picture.
-    std::fprintf(stderr, "glix: %s\n", error.what());
-  }
 }
 
 void WindowHost::showPaused(bool paused) {
@@ -241,51 +281,18 @@ void WindowHost::presentNow() {
   // A window destroyed from outside is drawn no more; the next wait or poll closes it.
   if (watch_->gone()) return;
   const X11WindowWatch::Drawing drawing;
-  const std::string problem = drawFrame();
+  const std::string problem = presenter_->present(screen_, needPresent_);
   if (problem.empty()) {
-    SDL_RenderPresent(sdlRenderer_);
     if (screen_ != nullptr) presentedRevision_ = screen_->revision();
     needPresent_ = false;
   } else {
-    // The frame is dropped and drawn whole at the next one, with textures made afresh in case
-    // the device lost them; a renderer that keeps failing is reported once.
-    picture_.invalidate();
-    scaler_->reset();
+    // The frame is dropped and drawn whole at the next one; a renderer that keeps failing is
+    // reported once.
     needPresent_ = true;
-    if (!drawFailureReported_) {
-      std::fprintf(stderr, "glix: cannot draw the window: %s\n", problem.c_str());
-    }
+    if (!drawFailureReported_) sayWithoutWaiting("glix: cannot draw the window: " + problem + "\n");
     drawFailureReported_ = true;
   }
   lastPresentNs_ = realClockNow();
-}
-
-void WindowHost::makePictureTexture() {
-  texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               picture_.pictureWidth(), picture_.pictureHeight());
-}
-
-std::string WindowHost::drawFrame() {
-  if (texture_ == nullptr) {
-    makePictureTexture();
-    if (texture_ == nullptr) return std::string("SDL_CreateTexture: ") + SDL_GetError();
-    picture_.invalidate();
-  }
-  if (screen_ != nullptr && picture_.draw(*screen_)) {
-    const auto& pixels = picture_.pixels();
-    if (SDL_UpdateTexture(texture_, nullptr, pixels.data(),
-                          picture_.pictureWidth() * static_cast<int>(sizeof pixels[0])) != 0) {
-      return std::string("SDL_UpdateTexture: ") + SDL_GetError();
-    }
-  }
-  int outputWidth = 0;
-  int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight) != 0) {
-    return std::string("SDL_GetRendererOutputSize: ") + SDL_GetError();
-  }
-  const ScalePlan plan = planScaling(outputWidth, outputHeight, picture_.pictureWidth(),
-                                     picture_.pictureHeight(), crtAspect_);
-  return scaler_->draw(texture_, picture_.pictureWidth(), picture_.pictureHeight(), plan);
 }
 
 bool WindowHost::framePending() const {
@@ -296,7 +303,7 @@ bool WindowHost::framePending() const {
 
 void WindowHost::presentIfDue() {
   if (!framePending()) return;
-  if (realClockNow() - lastPresentNs_ < kFrameIntervalNs && lastPresentNs_ != 0) return;
+  if (realClockNow() - lastPresentNs_ < frameIntervalNs_ && lastPresentNs_ != 0) return;
   presentNow();
 }
 
@@ -304,11 +311,12 @@ void WindowHost::present(const TextScreen&, std::vector<HostEvent>&) { presentIf
 
 TimeNs WindowHost::dueIn() const {
   if (!framePending()) return kLookAgainNs;
-  return std::max<TimeNs>(lastPresentNs_ + kFrameIntervalNs - realClockNow(), 0);
+  return std::max<TimeNs>(lastPresentNs_ + frameIntervalNs_ - realClockNow(), 0);
 }
 
 void WindowHost::sleepFor(TimeNs duration) {
   const timespec pause = timespecOf(duration);
   nanosleep(&pause, nullptr);
 }
+
 }  // namespace glix

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -15,7 +16,7 @@
 #include "platform/picture/default_font.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
-#include "platform/sdl/sharp_scaler.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/x11_window_watch.h"
 
@@ -57,11 +58,14 @@ class WindowHost final : private HostBackend, public LoopHost {
   // Draws the screen now, whatever the pacing of frames.
   void presentNow();
   SDL_Window* window() const { return window_; }
+  // Should the display go away mid-play, `last` is called (on the game thread) before the
+  // program ends with status 1 and a message: the moment to finish what must be finished.
+  void onDisplayLost(std::function<void()> last) { watch_->onConnectionLost(std::move(last)); }
+
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+  const FramePresenter& presenter() const { return *presenter_; }
 
  private:
-  // Frames are shown at most this often; faster changes are gathered into one frame.
-  static constexpr TimeNs kFrameIntervalNs = 8 * kNsPerMs;
   // A window destroyed from outside may leave no event to wake on, only an X error, so a
   // wait looks again this often.
   static constexpr TimeNs kLookAgainNs = 1000 * kNsPerMs;
@@ -76,9 +80,6 @@ class WindowHost final : private HostBackend, public LoopHost {
   void handle(const SDL_Event& event, std::vector<HostEvent>& events);
   bool framePending() const;
   void presentIfDue();
-  // The frame in the renderer, not yet shown; the failed SDL call and its error, if any.
-  void makePictureTexture();
-  std::string drawFrame();
   bool hidden() const;
   void sleepFor(TimeNs duration);
   // F12: the screen as a PNG file, in the pictures folder or the current one.
@@ -91,8 +92,9 @@ class WindowHost final : private HostBackend, public LoopHost {
   WindowKeys keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  std::unique_ptr<SharpScaler> scaler_;
+  std::unique_ptr<FramePresenter> presenter_;
+  // Frames are shown at most once a display frame; faster changes are gathered into one.
+  TimeNs frameIntervalNs_ = 0;
   std::unique_ptr<X11WindowWatch> watch_;
   bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;

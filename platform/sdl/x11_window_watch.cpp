@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace glix {
 
@@ -19,8 +20,24 @@ struct Watched {
   bool gone = false;
   bool drawing = false;
   XErrorHandler before = nullptr;
+  XIOErrorHandler ioBefore = nullptr;
 };
 Watched watched;
+std::function<void()> lastWords;
+
+// The connection to the server broke (the server was killed, its machine went away). Xlib
+// ends the program once this returns, so it never does: what must be finished is, in the
+// program's own words, and the program ends with status 1 as a failure.
+int onBrokenConnection(Display*) {
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    if (lastWords) lastWords();
+  }
+  std::fputs("glix: the window's display went away (its X server closed the connection)\n", stderr);
+  std::fflush(nullptr);
+  std::_Exit(EXIT_FAILURE);
+}
 
 // SDL talks to the server over more than one connection (it wakes its own waits by sending
 // the window an event over a second one), so the error may come on any of them.
@@ -60,7 +77,10 @@ int onSdlEvent(void*, SDL_Event* event) {
 X11WindowWatch::X11WindowWatch() {
   watched = Watched{};
   watched.before = XSetErrorHandler(onXError);
+  watched.ioBefore = XSetIOErrorHandler(onBrokenConnection);
 }
+
+void X11WindowWatch::onConnectionLost(std::function<void()> last) { lastWords = std::move(last); }
 
 void X11WindowWatch::watch(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -70,6 +90,8 @@ void X11WindowWatch::watch(SDL_Window* window) {
   watched.window = info.info.x11.window;
   SDL_SetEventFilter(onSdlEvent, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // SDL's video puts in a handler of its own as it starts; this one comes after it.
+  XSetIOErrorHandler(onBrokenConnection);
 }
 
 X11WindowWatch::~X11WindowWatch() {
@@ -80,7 +102,10 @@ X11WindowWatch::~X11WindowWatch() {
   // Whoever took the errors over after this watch keeps them.
   const XErrorHandler current = XSetErrorHandler(watched.before);
   if (current != onXError) XSetErrorHandler(current);
+  const XIOErrorHandler currentIo = XSetIOErrorHandler(watched.ioBefore);
+  if (currentIo != onBrokenConnection) XSetIOErrorHandler(currentIo);
   watched = Watched{};
+  lastWords = nullptr;
 }
 
 bool X11WindowWatch::gone() const { return watched.gone; }
@@ -93,6 +118,7 @@ X11WindowWatch::Drawing::~Drawing() { watched.drawing = false; }
 
 X11WindowWatch::X11WindowWatch() = default;
 X11WindowWatch::~X11WindowWatch() = default;
+void X11WindowWatch::onConnectionLost(std::function<void()>) {}
 void X11WindowWatch::watch(SDL_Window*) {}
 bool X11WindowWatch::gone() const { return false; }
 X11WindowWatch::Drawing::Drawing() = default;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 namespace glix {
 
 // An X window can be destroyed from outside the program (`xdotool windowclose`, a window
@@ -30,6 +32,9 @@ class X11WindowWatch {
 
   // Watches this window from now on.
   void watch(SDL_Window* window);
+  // Should the connection to the X server break, `last` is called on the thread that found
+  // it broken, and the program then ends with status 1 and a message saying so.
+  void onConnectionLost(std::function<void()> last);
   // Whether the window was destroyed from outside, as its events or errors have shown.
   bool gone() const;
 

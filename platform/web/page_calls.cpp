@@ -27,7 +27,11 @@ EM_JS(void, glix_log_tone_request, (double frequency, double lengthClockTicks), 
   glixPage.logTone({frequency: frequency, lengthClockTicks: lengthClockTicks});
 });
 EM_JS(int, glix_read_pad, (float* state), { return glixPage.readPad(HEAPF32, state >> 2); });
-EM_JS(double, glix_wait_count_us_asked, (), { return glixPage.waitCountUsAsked(); });
+EM_JS(int, glix_wait_count_us_asked, (char* text, int size), {
+  const asked = glixPage.waitCountUsAsked();
+  stringToUTF8(asked, text, size);
+  return asked.length;
+});
 EM_JS(void, glix_program_ended, (const char* message), {
   glixPage.programEnded(UTF8ToString(message));
 });
@@ -65,7 +69,12 @@ bool readPad(PadState& pad) {
   return true;
 }
 
-double waitCountUsAsked() { return glix_wait_count_us_asked(); }
+std::string waitCountUsAsked() {
+  // Longer than any number the rule takes; a text cut short here is refused all the same.
+  char text[64] = {};
+  const int length = glix_wait_count_us_asked(text, sizeof text);
+  return length < static_cast<int>(sizeof text) ? std::string(text) : std::string(text) + "...";
+}
 void programEnded(const char* message) { glix_program_ended(message); }
 
 }  // namespace glix::page

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The calls the web host makes into its page (page/page.js), one browser job each. Times
 // are in milliseconds or seconds, as the browser counts them.
@@ -43,8 +44,9 @@ struct PadState {
 };
 bool readPad(PadState& pad);
 
-// The unit of the game's waits asked for in the page's address (?wait-count-us=), or 0.
-double waitCountUsAsked();
+// The unit of the game's waits asked for in the page's address (?wait-count-us=), as it is
+// written there; empty when none is asked for.
+std::string waitCountUsAsked();
 void programEnded(const char* message);
 
 }  // namespace glix::page

@@ -36,15 +36,24 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 46> kNamedKeys = {{
 }};
 // clang-format on
 
-PcKey pcKeyOf(std::string_view code, char& letter) {
-  // "KeyA" to "KeyZ" are the letter keys by their place, whatever the layout types.
+char lowerLetter(char c) {
+  if (c >= 'a' && c <= 'z') return c;
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return '\0';
+}
+
+PcKey pcKeyOf(std::string_view code, std::string_view key, char& letter) {
+  // "KeyA" to "KeyZ" are the letter keys. A letter goes by what the player's layout types on
+  // it, as a PC set to that layout gives it (the key marked K is K wherever it sits); a key
+  // that types no Latin letter (another alphabet, AltGr's symbols) keeps its place's letter.
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
-    letter = static_cast<char>(code[3] - 'A' + 'a');
+    const char typed = key.size() == 1 ? lowerLetter(key[0]) : '\0';
+    letter = typed != '\0' ? typed : lowerLetter(code[3]);
     return PcKey::letter;
   }
   if (code == "Digit6") return PcKey::digit6;
-  for (const auto& [name, key] : kNamedKeys) {
-    if (name == code) return key;
+  for (const auto& [name, named] : kNamedKeys) {
+    if (name == code) return named;
   }
   return PcKey::other;
 }
@@ -69,7 +78,7 @@ WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers 
     return down;
   }
   char letter = '\0';
-  const PcKey pcKey = pcKeyOf(code, letter);
+  const PcKey pcKey = pcKeyOf(code, key, letter);
   const PcKeyDown pc = pcKeyDown(pcKey, letter, modifiers, repeat);
   if (pc.toggleFullScreen) {
     down.events.emplace_back(host_event::Command{HostCommand::toggleFullScreen});

@@ -3,9 +3,9 @@
 # to the tree are the ones it makes now: a change of the look must bring new pictures.
 set -euo pipefail
 build="$1"
+source "$(dirname "$0")/e2e_setup.bash" "$build"
 tree="$(cd "$(dirname "$0")/../.." && pwd)"
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+out="$WORK"
 
 "$tree/scripts/make-pictures" "$build" "$out" 2>/dev/null
 
@@ -38,5 +38,8 @@ check docs/pictures/title.png 640x400
 check docs/pictures/room.png 640x400
 for size in 48 128 256; do
   check "data/icons/hicolor/${size}x${size}/apps/glix.png" "${size}x${size}"
+done
+for icon in 192 512 maskable-512; do
+  check "platform/web/page/icons/glix-$icon.png" "${icon#maskable-}x${icon#maskable-}"
 done
 echo "make-pictures: every picture made, at its size, as committed"

@@ -2,13 +2,14 @@
 # A whole program run in the simulator, driven as a player would: the title, both choices,
 # a game that nothing steers (so it is lost), the game-over screen, a second game, and "Q".
 set -euo pipefail
-sim="$1/tools/glix-sim"
-
+output=""
 fail() {
   echo "FAIL: $1" >&2
   printf '%s\n' "$output" >&2
   exit 1
 }
+source "$(dirname "$0")/e2e_setup.bash" "$1"
+sim="$SIM"
 
 output=$("$sim" <<'SCRIPT'
 until Easy (1)    Difficult (2)
@@ -58,7 +59,7 @@ grep -qx 'crawlDelay 50' <<<"$output" || fail "the crawl did not speed up"
 [[ "$(printf '%s\n' "$output" | tail -n 1)" == "ended" ]] || fail "the program did not end on Q"
 # The wait count takes the same numbers as glix's; one too long for the clock is refused.
 refused=$("$sim" --wait-count-us 9223372036854775807 </dev/null 2>&1) && fail "a huge wait count was taken"
-[[ "$(head -n 1 <<<"$refused")" == "glix-sim: --wait-count-us needs a whole number of microseconds from 1 to 100000, not '9223372036854775807'" ]] ||
+[[ "$(head -n 1 <<<"$refused")" == "glix-sim: option '--wait-count-us': needs a whole number of microseconds from 1 to 100000, not '9223372036854775807'" ]] ||
   fail "a huge wait count gives '$refused'"
 # A bad line is refused before anything runs, with its number, on standard error.
 status=0

@@ -1,15 +1,6 @@
 # The command line of glix: --help and --version, a wrong option or argument, a standard
 # input or output that is not a terminal, and where cmake --install puts the game.
-set -uo pipefail
-BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-GLIX="$BUILD_DIR/app/glix"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+source "$(dirname "$0")/e2e_setup.bash" "$1"
 
 # run ARGS...: runs glix without a terminal; sets status, out and err.
 run() {
@@ -104,8 +95,4 @@ if command -v man >/dev/null; then
     fail "the man page does not name the terminal's own keys"
 fi
 
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

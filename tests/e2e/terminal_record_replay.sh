@@ -4,7 +4,6 @@
 # score and print the same every time, and in the terminal, which must show the same end
 # screen and then stop, saying that the recording was cut short.
 source "$(dirname "$0")/terminal_tmux.bash"
-SIM="$BUILD_DIR/tools/glix-sim"
 # KEEP_RECORDING=FILE keeps the game recorded here, to look at or replay afterwards.
 RECORDING="${KEEP_RECORDING:-$WORK/game.rec}"
 
@@ -172,8 +171,13 @@ expect_terminal_restored "after the replay"
 # anything.
 stop_tmux
 printf 'glix-recording 1\nwait-count-us 1000\nempty 3 +0\nstick 1 2 3\n' >"$WORK/bad.rec"
+mkfifo "$WORK/fifo"
 for case in "--record $WORK/none/x.rec|glix: cannot create the recording $WORK/none/x.rec: No such file or directory" \
-  "--replay $WORK/bad.rec|glix: $WORK/bad.rec: line 4: 'stick' needs four axis counts and a number of samples"; do
+  "--replay $WORK/bad.rec|glix: $WORK/bad.rec: line 4: 'stick' needs four axis counts and a number of samples" \
+  "--record $WORK/fifo|glix: cannot create the recording $WORK/fifo: it is a FIFO or a socket, not a file" \
+  "--replay $WORK/fifo|glix: cannot read the recording $WORK/fifo: it is not a regular file" \
+  "--replay $WORK|glix: cannot read the recording $WORK: it is a directory" \
+  "--record /dev/tty|glix: cannot create the recording /dev/tty: it is a terminal, where the recording would be written over the game"; do
   GLIX_ARGS="${case%%|*}" start_glix || fail "glix did not start with ${case%%|*}"
   expect_exit_status 1
   # Joined where the pane wrapped the long message.

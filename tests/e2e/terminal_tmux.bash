@@ -2,41 +2,18 @@
 # player would: keys go in with send-keys, the screen comes back with capture-pane.
 # Sourced by tests/e2e/terminal_*.sh with the build directory as $1.
 
-set -uo pipefail
-export LC_ALL=C.UTF-8
-
-BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-GLIX="$BUILD_DIR/app/glix"
-WORK=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_setup.bash" "$1"
 RUNS=0
 TMUX_CMD=(tmux -u -L "glix-e2e-$$-$RUNS" -f /dev/null)
-FAILURES=0
 
 # Ends the tmux server of the current run, and with it the pane and what runs there.
 stop_tmux() { "${TMUX_CMD[@]}" kill-server 2>/dev/null; }
+at_exit 'stop_tmux; sleep 0.1'
 
-cleanup() {
-  stop_tmux
-  sleep 0.1
-  rm -rf "$WORK" 2>/dev/null
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-
-# Ends the test: every check has run; the exit status says whether all passed.
-finish() {
-  if [ "$FAILURES" -ne 0 ]; then
-    echo "$FAILURES check(s) failed" >&2
-    echo "--- last screen:" >&2
-    pane_text >&2
-    exit 1
-  fi
-  echo "all checks passed"
-  exit 0
+# What `finish` shows when a check failed.
+on_failure() {
+  echo "--- last screen:" >&2
+  pane_text >&2
 }
 
 tmux_() { "${TMUX_CMD[@]}" "$@"; }

@@ -2,23 +2,9 @@
 # A terminal that cannot move its cursor (TERM=dumb and the like) gets one clear line and exit
 # status 1, and not one escape sequence; an unset TERM is no reason to refuse; with a display
 # the game still opens its window whatever TERM says.
-set -uo pipefail
-BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-GLIX="$BUILD_DIR/app/glix"
-WORK=$(mktemp -d)
-xvfb_pid=""
+source "$(dirname "$0")/e2e_setup.bash" "$1"
 glix_pid=""
-cleanup() {
-  [[ -n "$glix_pid" ]] && kill "$glix_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+at_exit '[[ -n "$glix_pid" ]] && kill "$glix_pid" 2>/dev/null'
 
 # in_terminal TERM ARGS...: runs glix on a pseudo-terminal of its own (util-linux script),
 # without a display, for at most 20 s; TERM "-" leaves TERM unset. Everything glix writes
@@ -60,12 +46,7 @@ grep -q $'\e\\[?1049h' "$WORK/out" || fail "with TERM unset the game did not sta
 wait "$runner"
 
 # With a display the window is used, TERM=dumb or not.
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
-  [[ -s "$WORK/display" ]] || fail "Xvfb did not start"
-  export DISPLAY=":$(head -n1 "$WORK/display")"
+if need_tools Xvfb xdotool && start_xvfb; then
   TERM=dumb "$GLIX" --mute </dev/null >"$WORK/window.log" 2>&1 &
   glix_pid=$!
   window=""
@@ -76,12 +57,5 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     sleep 0.05
   done
   [[ -n "$window" ]] || fail "TERM=dumb with a display: no window ($(cat "$WORK/window.log"))"
-else
-  fail "Xvfb or xdotool is missing"
 fi
-
-if [ "$FAILURES" -ne 0 ]; then
-  echo "$FAILURES check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish

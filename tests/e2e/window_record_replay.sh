@@ -76,4 +76,16 @@ game_pid=""
 tail -n 1 "$work/term.rec" | grep -q '^end signal 15 +' ||
   fail "the recording does not end with SIGTERM: '$(tail -n 1 "$work/term.rec")'"
 grep -q '^empty ' "$work/term.rec" || fail "the reads at the skill prompt are missing"
+# A disk that fills up stops the recording; a signal that then ends the game says so too.
+"$build/app/glix" --window --scale 1 --mute --record /dev/full >"$work/game.log" 2>&1 &
+game_pid=$!
+await_window
+sleep 4
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[[ $status -eq 143 ]] || fail "SIGTERM ended the game on /dev/full with status $status"
+grep -qxF "glix: the recording stopped early: /dev/full: No space left on device" "$work/game.log" ||
+  fail "a full disk went unsaid when a signal ended the game"
 echo "window record and replay: passed"

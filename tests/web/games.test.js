@@ -28,16 +28,15 @@ before(async () => {
   server = await startServer();
   chromium = await startBrowser();
 });
-const kServedFiles = path.resolve(__dirname, '../../build/web/test-files');
 after(async () => {
   await chromium.close();
   server.stop();
   fs.rmSync(work, {recursive: true, force: true});
-  fs.rmSync(kServedFiles, {recursive: true, force: true});
 });
 
-async function open(address = '') {
-  const game = await openGame(chromium.browser, server.url, {query: address});
+// Each page in a browser context of its own (its own IndexedDB), or in `context`.
+async function open(address = '', context = null) {
+  const game = await openGame(chromium.browser, server.url, {query: address, context});
   return {...game, screen: (test, timeoutMs, what) =>
     waitForScreen(game.page, glyphs, test, timeoutMs, what)};
 }
@@ -112,13 +111,21 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
   // The list shows it as glix --games would.
   const cells = await game.page.$$eval('#games tr.game td', (tds) => tds.map((td) => td.textContent));
   assert.deepEqual(cells.slice(2, 5), ['easy', 'keyboard', String(score)]);
-  // Download hands over the very text as a .glixrec file.
+  // Download hands over the very text as a .glixrec file. The file is read from the object
+  // its link was made of: the page's policy lets it fetch nothing but its own site.
   const downloaded = await game.page.evaluate(async () => {
     let handed = null;
+    const objects = new Map();
+    const createObjectURL = URL.createObjectURL;
+    URL.createObjectURL = (object) => {
+      const url = createObjectURL(object);
+      objects.set(url, object);
+      return url;
+    };
     HTMLAnchorElement.prototype.click = function() { handed = this; };
     document.querySelector('#games tr.game button:nth-of-type(2)').click();
     while (!handed) await new Promise((resolve) => setTimeout(resolve, 10));
-    return {name: handed.download, text: await (await fetch(handed.href)).text()};
+    return {name: handed.download, text: await objects.get(handed.href).text()};
   });
   assert.match(downloaded.name, /^glix-\d{8}T\d{6}Z\.glixrec$/);
   assert.equal(downloaded.text, text);
@@ -141,8 +148,9 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
   assert.deepEqual(game.problems, []);
   await game.page.close();
 
-  // The link replays it in the page, at 4x, to the same end screen, with the banner up.
-  const watch = await open(`${kSlow}#replay=${packed}&speed=4`);
+  // The link replays it in the page, at 4x, to the same end screen, with the banner up: in
+  // the same browser, which keeps the game played and nothing watched.
+  const watch = await open(`${kSlow}#replay=${packed}&speed=4`, game.context);
   await watch.page.waitForFunction(
       () => /A replay of the link is playing: your keys do nothing/.test(
           document.getElementById('replay-banner').textContent), {timeout: 10 * kSecond});
@@ -166,15 +174,14 @@ test('a game played in the page is kept, replays in glix-sim and from its link a
   // Nothing watched is kept.
   assert.equal((await keptGames(watch.page)).length, 1);
   assert.deepEqual(watch.problems, []);
-  await watch.page.close();
+  await game.context.close();
 });
 
 const link = (text) => `#replay=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
 
 test('links, addresses and files that hold no good recording show why, with the line', async () => {
-  fs.mkdirSync(kServedFiles, {recursive: true});
-  fs.writeFileSync(path.join(kServedFiles, 'bad.glixrec'),
-                   'glix-recording 1\nwait-count-us 1000\njump 3 +1\n');
+  server.rules.added.set('/test-files/bad.glixrec',
+                         'glix-recording 1\nwait-count-us 1000\njump 3 +1\n');
   const cases = [
     ['#replay=not*base64', 'the link: it holds no recording (it is not base64url)'],
     ['#replay=AAAA', /^the link: it holds no recording \(/],
@@ -195,7 +202,7 @@ test('links, addresses and files that hold no good recording show why, with the 
     const shown = await game.page.$eval('#replay-error', (error) => error.textContent);
     if (typeof message === 'string') assert.equal(shown, message, address);
     else assert.match(shown, message, address);
-    await game.page.close();
+    await game.close();
   }
 });
 
@@ -225,7 +232,7 @@ test('a dropped file plays, or shows what is wrong with it', async () => {
       () => /A replay of short.glixrec is playing/.test(
           document.getElementById('replay-banner').textContent), {timeout: 10 * kSecond});
   await game.screen(hasText(13, 10, '(J)oystick'), 10 * kSecond, 'control prompt of the replay');
-  await game.page.close();
+  await game.close();
 });
 
 // A game recorded in tmux (the terminal's record test keeps it), replayed in the page: the
@@ -266,12 +273,14 @@ test('a game recorded in the terminal replays in the page to the same end pictur
   for (let i = 0; i < expected.length; ++i) if (expected[i] !== shown.pixels[i]) ++differing;
   assert.equal(differing, 0, 'bytes of the picture that differ');
   assert.deepEqual(watch.problems, []);
-  await watch.page.close();
+  await watch.close();
 });
 
 test('the page keeps the last 20 games and the 10 best, a game that is both counted once', async () => {
-  const game = await open();
-  await game.screen(hasText(22, 8, 'Easy (1)'), 10 * kSecond, 'skill prompt');
+  // A page that plays no game (its link is refused), so that no game of its own is saved
+  // among the test's while the cases run.
+  const game = await open('#replay=AAAA');
+  await game.page.waitForSelector('#replay-error', {timeout: 10 * kSecond});
   // Games a minute apart, newest last; a score, or none for a text that is no recording.
   const cases = [
     {what: 'the best are old', scores: Array.from({length: 35}, (_, i) => 35 - i),
@@ -296,5 +305,5 @@ test('the page keeps the last 20 games and the 10 best, a game that is both coun
     }, scores);
     assert.deepEqual(left, kept, what);
   }
-  await game.page.close();
+  await game.close();
 });

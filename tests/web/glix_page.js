@@ -1,15 +1,19 @@
-// What the page tests share: a local web server over build/web, headless Chromium, and the
-// screen read back from the canvas, cell by cell, through the same console font.
+// What the page tests share: a local web server over the site (build/site, which
+// `scripts/web --build` writes), headless Chromium or Firefox, and the screen read back from
+// the canvas, cell by cell, through the same console font.
 'use strict';
 
-const {spawn} = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
-const kBuild = path.resolve(__dirname, '../../build/web');
+const kSite = path.resolve(__dirname, '../../build/site');
+
+// The browsers the tests run in (GLIX_BROWSERS=chromium,firefox picks).
+const kEngines = (process.env.GLIX_BROWSERS || 'chromium,firefox').split(',').filter(Boolean);
 
 // The PC's text colours, written out here apart from the game's own table.
 const kPalette = [
@@ -17,29 +21,104 @@ const kPalette = [
   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 ];
 
-// A python3 http.server on a free port; resolves to its address and a stop function.
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.gz': 'application/gzip',
+};
+
+// A static server over the site on a free port, as a plain web server serves it: no
+// compression, no headers of its own. `sent` counts the bytes of each answer by path;
+// `stop` ends it and every connection, as a network that goes away. Its `rules` make a path
+// `missing` (404), `dropped` (the connection cut: a failed fetch), `replaced` by a function
+// of its bytes, `slowed` (sent in eight parts a fifth of a second apart) or `added` (bytes
+// served at a path the site does not have, so that a test's files stay out of the site).
 function startServer() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                     '--directory', kBuild], {stdio: ['ignore', 'pipe', 'pipe']});
-    let said = '';
-    server.stdout.on('data', (chunk) => {
-      said += chunk;
-      const port = /port (\d+)/.exec(said);
-      if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill()});
+    const sent = {};
+    const sockets = new Set();
+    const rules = {missing: new Set(), dropped: new Set(), replaced: new Map(), slowed: new Set(),
+                   added: new Map()};
+    const server = http.createServer((request, response) => {
+      const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+      if (rules.dropped.has(name)) {
+        request.socket.destroy();
+        return;
+      }
+      if (rules.missing.has(name)) {
+        response.writeHead(404).end('not found');
+        return;
+      }
+      if (rules.added.has(name)) {
+        const bytes = Buffer.from(rules.added.get(name));
+        response.writeHead(200, {'Content-Type': 'application/octet-stream',
+                                 'Content-Length': bytes.length}).end(bytes);
+        return;
+      }
+      const file = path.join(kSite, name.endsWith('/') ? `${name}index.html` : name);
+      if (!file.startsWith(kSite + path.sep) || !fs.existsSync(file) ||
+          !fs.statSync(file).isFile()) {
+        response.writeHead(404).end('not found');
+        return;
+      }
+      const replace = rules.replaced.get(name);
+      const bytes = replace ? Buffer.from(replace(fs.readFileSync(file))) : fs.readFileSync(file);
+      // A file asked for again comes as "not modified" while it is the same, as from
+      // python3 -m http.server.
+      const modified = replace ? new Date() : fs.statSync(file).mtime;
+      modified.setMilliseconds(0);
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (!replace && since >= modified.getTime()) {
+        response.writeHead(304).end();
+        return;
+      }
+      sent[name] = (sent[name] || 0) + bytes.length;
+      response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+                               'Content-Length': bytes.length, 'Last-Modified': modified.toUTCString()});
+      if (!rules.slowed.has(name)) {
+        response.end(bytes);
+        return;
+      }
+      const part = Math.ceil(bytes.length / 8);
+      const sendPart = (at) => {
+        if (at >= bytes.length) {
+          response.end();
+          return;
+        }
+        response.write(bytes.subarray(at, at + part));
+        setTimeout(() => sendPart(at + part), 200);
+      };
+      sendPart(0);
     });
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${said}`)));
+    server.on('connection', (socket) => {
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+    });
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://127.0.0.1:${server.address().port}/`, sent, rules,
+      stop: () => {
+        server.close();
+        for (const socket of sockets) socket.destroy();
+      },
+    }));
   });
 }
 
-async function startBrowser() {
+// Headless Chromium, or Firefox ESR over WebDriver BiDi.
+async function startBrowser(engine = 'chromium') {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+                                            headless: true, protocol: 'webDriverBiDi'});
+    return {engine, browser, close: () => browser.close()};
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                           args});
-  return {browser, close: async () => {
+  return {engine, browser, close: async () => {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }};
@@ -48,7 +127,7 @@ async function startBrowser() {
 // The glyphs of the font the page shows, as each one's 16 rows of 8 bits joined in a string,
 // mapped to the character the font's table gives it.
 function fontGlyphs() {
-  const bytes = zlib.gunzipSync(fs.readFileSync(path.join(kBuild, 'default8x16.psf.gz')));
+  const bytes = zlib.gunzipSync(fs.readFileSync(path.join(kSite, 'default8x16.psf.gz')));
   if (bytes[0] !== 0x36 || bytes[1] !== 0x04) throw new Error('not a PSF1 font');
   const height = bytes[3];
   const count = bytes[2] & 1 ? 512 : 256;
@@ -90,21 +169,26 @@ async function readScreen(page, glyphs) {
       const i = (y * canvas.width + x) * 4;
       return data[i] << 16 | data[i + 1] << 8 | data[i + 2];
     };
+    // A canvas enlarged by whole numbers before it is blended down holds whole cells.
+    const cellWidth = canvas.width / 40;
+    const cellHeight = canvas.height / 25;
     const rows = [];
     const colours = [];
     for (let row = 0; row < 25; ++row) {
       let text = '';
       const line = [];
       for (let column = 0; column < 40; ++column) {
-        const x0 = column * 16;
-        const y0 = row * 16;
-        const background = colourAt(x0 + 15, y0);
+        const x0 = column * cellWidth;
+        const y0 = row * cellHeight;
+        const background = colourAt(x0 + Math.floor(15.5 * cellWidth / 16),
+                                    y0 + Math.floor(0.5 * cellHeight / 16));
         let foreground = background;
         const bits = [];
         for (let y = 0; y < 16; ++y) {
           let byte = 0;
           for (let x = 0; x < 8; ++x) {
-            const colour = colourAt(x0 + 2 * x, y0 + y);
+            const colour = colourAt(x0 + Math.floor((2 * x + 0.5) * cellWidth / 16),
+                                    y0 + Math.floor((y + 0.5) * cellHeight / 16));
             if (colour !== background) foreground = colour;
             byte = byte << 1 | (colour !== background ? 1 : 0);
           }
@@ -145,20 +229,28 @@ function textAt(screen, row, column, length) {
   return screen.rows[row - 1].substr(column - 1, length);
 }
 
-// Opens the game in a fresh page and collects what its console says is wrong.
-async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument} = {}) {
-  const page = await browser.newPage();
-  // Room for the picture at one pixel a pixel: what the canvas shows is the picture itself.
-  await page.setViewport({width: 700, height: 480});
+// Opens the game in a fresh page of a context of its own (its own storage and service
+// worker), and collects what its console says is wrong. `viewport` defaults to room for the
+// picture at one pixel a pixel: what the canvas shows is the picture itself.
+async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoadArgument,
+                                       viewport = {width: 700, height: 480}, context = null,
+                                       beforeGoto = null} = {}) {
+  const ownContext = context === null;
+  const inContext = context || await browser.createBrowserContext();
+  const page = await inContext.newPage();
+  await page.setViewport(viewport);
   const problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warn') problems.push(message.text());
   });
   page.on('pageerror', (error) => problems.push(error.message));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad, beforeLoadArgument);
+  if (beforeGoto) await beforeGoto(page);
   await page.goto(url + query, {waitUntil: 'load'});
-  return {page, problems};
+  // A context of its own closes with its pages.
+  const close = () => (ownContext ? inContext.close() : page.close());
+  return {page, problems, context: inContext, close};
 }
 
-module.exports = {kPalette, startServer, startBrowser, fontGlyphs, readScreen, waitForScreen,
-                  textAt, openGame};
+module.exports = {kEngines, kPalette, kSite, startServer, startBrowser, fontGlyphs, readScreen,
+                  waitForScreen, textAt, openGame};

@@ -1,78 +1,122 @@
-// Measures the page in headless Chromium: what it downloads (gzip), how long from the start
-// of loading until the title shows, and the CPU its processes take at the skill prompt and in
-// play. A measurement, not a test: it prints figures and checks nothing.
-//   node tests/web/measure.js [SECONDS]
+// Measures the page in headless Chromium and Firefox: the bytes a first visit takes over the
+// wire (as a plain web server sends them, and what gzip would make of them), how long from the
+// start of loading until the title's first frame, and the CPU all the browser's processes take
+// at the skill prompt and in play. A measurement, not a test: it prints figures and checks
+// nothing.
+//   node tests/web/measure.js [SECONDS]      (GLIX_BROWSERS=chromium,firefox picks)
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
+const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
     require('./glix_page.js');
 
-const kBuild = path.resolve(__dirname, '../../build/web');
 const seconds = Number(process.argv[2]) || 10;
+const kTicksPerSecond = 100;  // the kernel's USER_HZ, the unit of /proc/PID/stat's times
 
-function sizes() {
+// The bytes each file of a first visit took, and gzipped.
+function wire(sent) {
   let total = 0;
-  for (const name of ['index.html', 'page.js', 'glix.js', 'glix.wasm', 'default8x16.psf.gz']) {
-    const bytes = fs.readFileSync(path.join(kBuild, name));
-    const packed = name.endsWith('.gz') ? bytes.length : zlib.gzipSync(bytes, {level: 9}).length;
-    total += packed;
-    console.log(`${name.padEnd(20)} ${String(bytes.length).padStart(8)} bytes, ${
-        String(packed).padStart(7)} gzipped`);
+  let packed = 0;
+  for (const [name, bytes] of Object.entries(sent).sort()) {
+    const file = path.join(kSite, name === '/' ? 'index.html' : name);
+    const gzipped = name.endsWith('.gz') || name.endsWith('.png') ? bytes :
+        zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+    total += bytes;
+    packed += gzipped;
+    console.log(`  ${name.padEnd(28)} ${String(bytes).padStart(8)} bytes, ${
+        String(gzipped).padStart(7)} gzipped`);
   }
-  console.log(`${'download'.padEnd(20)} ${String(total).padStart(25)} gzipped in all`);
+  console.log(`  ${'in all'.padEnd(28)} ${String(total).padStart(8)} bytes, ${
+      String(packed).padStart(7)} gzipped`);
 }
 
-// CPU seconds so far of each of the browser's processes, by type.
-async function cpuByType(session) {
-  const {processInfo} = await session.send('SystemInfo.getProcessInfo');
-  const byType = {};
-  for (const process of processInfo) byType[process.type] = (byType[process.type] || 0) + process.cpuTime;
-  return byType;
+// CPU seconds so far of a process and all its descendants, from /proc.
+function treeCpuS(rootPid) {
+  const parents = new Map();
+  const cpu = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      cpu.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / kTicksPerSecond);
+    } catch (error) {
+      // A process that ended meanwhile.
+    }
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let at = pid; at > 1; at = parents.get(at)) {
+      if (at === rootPid) {
+        total += seconds;
+        break;
+      }
+    }
+  }
+  return total;
 }
 
-async function cpuOver(session, what) {
-  const before = await cpuByType(session);
+async function cpuOver(pid, what) {
+  const before = treeCpuS(pid);
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const after = await cpuByType(session);
-  const shares = Object.keys(after).map((type) =>
-    `${type} ${(100 * (after[type] - (before[type] || 0)) / seconds).toFixed(2)} %`);
-  console.log(`CPU ${what} over ${seconds} s (share of one core): ${shares.join(', ')}`);
+  const share = (100 * (treeCpuS(pid) - before) / seconds).toFixed(1);
+  console.log(`  CPU ${what} over ${seconds} s: ${share} % of one core (all its processes)`);
 }
 
 (async () => {
-  sizes();
-  const server = await startServer();
-  const chromium = await startBrowser();
   const glyphs = fontGlyphs();
-  const session = await chromium.browser.target().createCDPSession();
-  const titles = [];
-  for (let run = 0; run < 5; ++run) {
-    const {page} = await openGame(chromium.browser, server.url);
-    await waitForScreen(page, glyphs, (s) => textAt(s, 8, 16, 10) === 'Welcome to', 5000, 'title');
-    titles.push(await page.evaluate(() => glixPage.titleShownMs));
-    await page.close();
-  }
-  console.log(`load to the title's first frame: ${titles.map((ms) => ms.toFixed(0)).join(', ')} ms`);
-
-  const {page} = await openGame(chromium.browser, server.url);
-  await waitForScreen(page, glyphs, (s) => textAt(s, 22, 8, 8) === 'Easy (1)', 5000, 'prompt');
-  await cpuOver(session, 'at the skill prompt');
-  await page.keyboard.press('1');
-  await page.keyboard.press('k');
-  await waitForScreen(page, glyphs, (s) => /ROOM/.test(s.rows[0]), 10000, 'room 1');
-  // Steering round in a square keeps the worm alive for the whole measurement.
-  const steering = (async () => {
-    const keys = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'];
-    for (let i = 0; i < seconds * 2; ++i) {
-      await page.keyboard.press(keys[i % 4]);
-      await new Promise((resolve) => setTimeout(resolve, 500));
+  for (const engine of kEngines) {
+    console.log(`${engine}:`);
+    const browser = await startBrowser(engine);
+    const pid = browser.browser.process().pid;
+    const titles = [];
+    for (let run = 0; run < 5; ++run) {
+      // A server and a context of its own each time: a first visit, nothing kept.
+      const server = await startServer();
+      const game = await openGame(browser.browser, server.url);
+      await waitForScreen(game.page, glyphs, (s) => textAt(s, 8, 16, 10) === 'Welcome to', 5000,
+                          'title');
+      titles.push(await game.page.evaluate(() => glixPage.titleShownMs));
+      if (run === 0) {
+        // What the service worker fetches to keep the site comes in meanwhile.
+        await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                        {timeout: 10000});
+        console.log('  a first visit, over the wire (the page, then the site kept for offline):');
+        wire(server.sent);
+      }
+      await game.close();
+      server.stop();
     }
-  })();
-  await cpuOver(session, 'in play');
-  await steering;
-  await chromium.close();
-  server.stop();
+    console.log(`  load to the title's first frame: ${
+        titles.map((ms) => ms.toFixed(0)).join(', ')} ms`);
+    await browser.close();
+
+    // The CPU in a browser of its own, with nothing else open.
+    const playing = await startBrowser(engine);
+    const playingPid = playing.browser.process().pid;
+    const server = await startServer();
+    const game = await openGame(playing.browser, server.url);
+    const {page} = game;
+    await waitForScreen(page, glyphs, (s) => textAt(s, 22, 8, 8) === 'Easy (1)', 5000, 'prompt');
+    await cpuOver(playingPid, 'at the skill prompt');
+    await page.keyboard.press('1');
+    await page.keyboard.press('k');
+    await waitForScreen(page, glyphs, (s) => /ROOM/.test(s.rows[0]), 10000, 'room 1');
+    // Steering round in a square keeps the worm alive for the whole measurement.
+    const steering = (async () => {
+      const keys = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'];
+      for (let i = 0; i < seconds * 2; ++i) {
+        await page.keyboard.press(keys[i % 4]);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+      }
+    })();
+    await cpuOver(playingPid, 'in play');
+    await steering;
+    await game.close();
+    server.stop();
+    await playing.close();
+  }
 })();

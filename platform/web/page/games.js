@@ -71,8 +71,6 @@ const glixGames = (() => {
   const banner = document.createElement('div');
   banner.id = 'replay-banner';
   banner.hidden = true;
-  banner.style.cssText = 'padding:4px 8px;background:#224;color:#ddd;display:flex;gap:.5em;' +
-      'align-items:center;flex-wrap:wrap';
   document.body.prepend(banner);
 
   function button(text, action, id) {
@@ -129,7 +127,7 @@ const glixGames = (() => {
     const setSpeed = (speed) => {
       replaySpeed = speed;
       Module._glix_set_replay_speed(speed);
-      speeds.forEach((b, i) => (b.style.fontWeight = kSpeeds[i] === speed ? 'bold' : ''));
+      speeds.forEach((b, i) => b.setAttribute('aria-pressed', String(kSpeeds[i] === speed)));
       // The tones keep the speaker's own pace, so above 1x they are left out.
       sound.textContent = speed === 1 ? '' : '(no sound above 1x)';
     };
@@ -222,7 +220,6 @@ const glixGames = (() => {
   const panel = document.createElement('section');
   panel.id = 'games';
   panel.hidden = true;
-  panel.style.cssText = 'padding:4px 8px;max-height:40vh;overflow:auto';
   document.body.append(panel);
 
   async function showGames() {
@@ -230,7 +227,6 @@ const glixGames = (() => {
     panel.textContent = '';
     const title = document.createElement('h2');
     title.textContent = 'Your games';
-    title.style.fontSize = '1em';
     panel.append(title);
     const table = document.createElement('table');
     for (const [number, game] of games.entries()) {
@@ -266,11 +262,20 @@ const glixGames = (() => {
     if (!games.length) panel.append('No game is kept yet.');
     panel.append(table);
     panel.hidden = false;
+    gamesButton.setAttribute('aria-expanded', 'true');
   }
 
-  document.getElementById('bar').append(button('Your games', () => {
-    if (panel.hidden) showGames(); else panel.hidden = true;
-  }, 'your-games'));
+  // The bar's button (in the page's markup, so that the layouts place it with the rest).
+  const gamesButton = document.getElementById('your-games');
+  gamesButton.addEventListener('click', () => {
+    if (panel.hidden) {
+      showGames();
+    } else {
+      panel.hidden = true;
+      gamesButton.setAttribute('aria-expanded', 'false');
+    }
+    gamesButton.blur();  // keys go to the game, not to the button
+  });
 
   // A .glixrec file dropped on the page plays: through a link, so that restarting it works.
   addEventListener('dragover', (event) => event.preventDefault());

@@ -17,7 +17,7 @@ const glixPage = (() => {
       .then((stream) => new Response(stream).arrayBuffer())
       .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
       .catch((error) => {
-        status.textContent = `The game cannot start: the font did not load (${error})`;
+        glixMessages.problem('load', `The game cannot start: the font did not load (${error}).`);
         throw error;
       });
 
@@ -132,7 +132,7 @@ const glixPage = (() => {
                index);
       return 1;
     },
-    waitCountUsAsked() { return Number(query.get('wait-count-us')) || 0; },
+    waitCountUsAsked() { return query.get('wait-count-us') || ''; },
     programEnded(message) {
       page.ended = true;
       status.textContent = message ? `The game stopped: ${message}` :

@@ -89,11 +89,12 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
                      "glix: " + options.replayPath + ": line " +
                          std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
                      true};
-  } catch (const glix::EndedBySignal& ended) {
-    finish(glix::RecordingEnd::signal, ended.signal);
-    throw;
-  } catch (const glix::WindowClosed&) {
-    finish(glix::RecordingEnd::closed);
+  } catch (const glix::RunEnded& ended) {
+    switch (ended.how) {
+      case glix::RunEnded::How::closed: finish(glix::RecordingEnd::closed); break;
+      case glix::RunEnded::How::hungUp: finish(glix::RecordingEnd::failure); break;
+      case glix::RunEnded::How::signal: finish(glix::RecordingEnd::signal, ended.signal); break;
+    }
     throw;
   } catch (...) {
     finish(glix::RecordingEnd::failure);
@@ -116,12 +117,24 @@ void reportRecording(const InputFiles& files) {
   }
 }
 
+// A run ended from outside the game as the program ends: closing the window quits as "Q"
+// does, a terminal gone ends with a failure, and a signal ends the process by that signal.
+// Called once the screen has been given back.
+RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
+  switch (ended.how) {
+    case glix::RunEnded::How::closed: break;
+    case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
+    case glix::RunEnded::How::signal: reportRecording(files); glix::endBySignal(ended.signal);
+  }
+  return {};
+}
+
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
 RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
                          glix::PausableClock& clock) {
   RunResult result;
-  int endSignal = 0;
+  std::optional<glix::RunEnded> ended;
   try {
     glix::SignalWatch signals;
     glix::TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
@@ -129,19 +142,14 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
         session, signals, glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
         glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                        std::getenv("LANG")),
-        clock);
-    host.useAudio(sdl.audio());
-    host.useStick(sdl.stick());
+        glix::HostParts{clock, sdl.audio(), sdl.stick()});
     result = runOn(host, options, files);
-  } catch (const glix::EndedBySignal& ended) {
-    endSignal = ended.signal;
+  } catch (const glix::RunEnded& end) {
+    ended = end;
   } catch (const std::exception& error) {
     result = RunResult{1, std::string("glix: ") + error.what()};
   }
-  if (endSignal != 0) {
-    reportRecording(files);
-    glix::endBySignal(endSignal);
-  }
+  if (ended) return afterRunEnded(*ended, files);
   return result;
 }
 
@@ -156,8 +164,7 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   window.fullScreen = options.fullScreen;
   window.characters = glix::gameCharacters();
   try {
-    glix::WindowHost host(window, sdl.audio(), sdl.stick());
-    host.useClock(clock);
+    glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
     // Killed with the display, the game still leaves a whole recording.
     host.onDisplayLost([&] {
@@ -167,8 +174,8 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
     });
     try {
       return runOn(host, options, files);
-    } catch (const glix::WindowClosed&) {
-      return RunResult{};  // closing the window quits, as "Q" does
+    } catch (const glix::RunEnded& ended) {
+      return afterRunEnded(ended, files);
     }
   } catch (const glix::FontError& error) {
     why = std::string("glix: ") + error.what();

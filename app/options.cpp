@@ -198,9 +198,12 @@ glix-DATE-TIME.png in $XDG_PICTURES_DIR (or the current folder), and closing
 the window quits. In a terminal, the screen needs 80x25 (40x25 at the least)
 and a terminal that can move its cursor (not TERM=dumb).
 
-The game stands still, sound and all, while the window's Pause key holds it,
-while the window is minimised or hidden, while the terminal is too small and
-while the program is suspended; it goes on where it stood.
+P pauses and goes on, in the window and in the terminal (the window's Pause
+key too); the game never sees P. The game also stands still while the window
+is minimised, hidden or without the focus (P, Pause or a click goes on), while
+a gamepad being played with is pulled out (until it is back or a key is
+pressed), while the terminal is too small and while the program is suspended;
+it goes on where it stood.
 
 A game played with --record FILE can be watched again with --replay FILE: the
 same screens, tones and end, at the pace it was played. During a replay the

@@ -35,7 +35,7 @@ std::string play(const glix::PsfFont& font) {
   glix::PausableClock clock(glix::browserNow);
   glix::WebAudio audio(clock);
   glix::WebStick stick;
-  glix::WebHost host(font, clock, audio, stick);
+  glix::WebHost host(font, glix::HostParts{clock, audio, stick});
   const glix::PageEvents events(host);
   // A replay the page was asked for is checked whole before anything is shown, as glix
   // --replay does, and refused with the native reader's message.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/host.h"
+#include "console/host_loop.h"
 #include "console/input.h"
 
 namespace glix {
@@ -31,36 +31,55 @@ class ManualStick final : public StickSource {
   std::optional<std::pair<int, int>> axes_;
 };
 
-// A host without a machine behind it: a virtual clock that moves only when the game waits,
-// keystrokes typed at chosen moments, a stick set by hand and tones recorded. Deterministic,
-// and as fast as the game's own work.
-class HeadlessHost : public ConnectedHost {
+// The backend of a host without a machine behind it: a virtual clock that moves only when
+// the game waits, and events sent at chosen moments of it.
+class VirtualBackend : public HostBackend {
  public:
-  TimeNs now() const override { return now_; }
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
-  void pollInput() override;
-  AudioSink& audio() override { return sink_; }
-  StickSource& stick() override { return stick_; }
+  // Virtual time, which runs on while the game's clock stands.
+  TimeNs time() const { return time_; }
+  // Sends `event` as soon as the virtual clock reaches `at` (at once when that is past).
+  void sendAt(TimeNs at, HostEvent event);
+
+  void present(const TextScreen&, std::vector<HostEvent>&) override {}
+  void wait(TimeNs timeoutNs, std::vector<HostEvent>& events) override;
+
+ protected:
+  // Every move of the virtual clock comes here; a backend that follows time (a video) adds to it.
+  virtual void advanceTo(TimeNs time) { time_ = std::max(time_, time); }
+  void takeDue(std::vector<HostEvent>& events);
+
+ private:
+  struct Scheduled {
+    TimeNs at;
+    HostEvent event;
+  };
+  TimeNs time_ = 0;
+  std::deque<Scheduled> scheduled_;  // in order of `at`
+};
+
+// A host without a machine behind it: the virtual backend under the one loop, keystrokes
+// typed at chosen moments, a stick set by hand and tones recorded. Deterministic, and as
+// fast as the game's own work.
+class HeadlessHost : protected VirtualBackend, public LoopHost {
+ public:
+  HeadlessHost();
 
   // Types a key as soon as the clock reaches `at` (at once when that is past).
-  void typeAt(TimeNs at, KeyPress key);
-  void type(KeyPress key) { typeAt(now_, key); }
+  void typeAt(TimeNs at, KeyPress key) { sendAt(at, host_event::Key{key}); }
+  void type(KeyPress key) { typeAt(time(), key); }
+  // Any other event of a host's stream, at a moment of virtual time.
+  using VirtualBackend::sendAt;
+  using VirtualBackend::time;
   ManualStick& manualStick() { return stick_; }
   RecordingSink& recording() { return sink_; }
   const TextScreen* screen() const { return screen_; }
   Keyboard* keyboard() const { return keyboard_; }
 
  protected:
-  void advanceTo(TimeNs time) { now_ = time; }
-  void deliverDueKeys();
+  void deliverDueKeys() { LoopHost::pollInput(); }
 
  private:
-  struct ScheduledKey {
-    TimeNs at;
-    KeyPress key;
-  };
-  TimeNs now_ = 0;
-  std::deque<ScheduledKey> scheduled_;  // in order of `at`
+  PausableClock clock_;
   RecordingSink sink_;
   ManualStick stick_;
 };

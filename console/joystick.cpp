@@ -1,26 +1,13 @@
 #include "console/joystick.h"
 
-#include <algorithm>
-
 #include "console/console_error.h"
 
 namespace glix {
-
-namespace {
-
-bool nothingAnswers(const StickReading& reading) {
-  return std::all_of(reading.counts.begin(), reading.counts.end(),
-                     [](int count) { return count == StickReading::kAxisSilent; });
-}
-
-}  // namespace
 
 int Joystick::readStick(int index) {
   if (index < 0 || index > 3) throwError(ErrorCode::illegalFunctionCall, ErrorSite::readStick);
   if (index == 0) {
     const StickReading reading = source_.sample();
-    // A stick pulled out mid-push would otherwise keep steering with its last push.
-    if (nothingAnswers(reading)) latched_.fill(0);
     for (std::size_t axis = 0; axis < latched_.size(); ++axis) {
       const int count = reading.counts[axis];
       if (count >= 0) latched_[axis] = static_cast<std::uint8_t>(count > 255 ? 255 : count);

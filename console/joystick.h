@@ -8,9 +8,9 @@
 namespace glix {
 
 // The game port's two sticks. Only index 0 takes a sample; indexes 1 to 3 return what that
-// sample latched. An axis that does not answer keeps its last count, 0 from program start.
-// A sample in which no axis answers means no joystick at all, and reads as one: 0 on every
-// axis, also after a stick that was pushed has been pulled out.
+// sample latched. An axis that does not answer keeps its last count, 0 from program start,
+// so without any joystick every axis stays 0. A stick pulled out mid-push keeps its last
+// push here; the host pauses the game until it comes back or a key is pressed.
 class Joystick {
  public:
   explicit Joystick(StickSource& source) : source_(source) {}

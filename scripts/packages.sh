@@ -13,7 +13,7 @@ GLIX_WEB_PACKAGES="emscripten node-acorn python3"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium firefox-esr nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"
-GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES ffmpeg desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool imagemagick python3 clang libclang-rt-14-dev clang-format"
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES ffmpeg desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # ensure_packages PKG...: installs what is missing when run as root; otherwise prints the one
 # apt-get line that is needed and fails.

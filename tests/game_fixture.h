@@ -40,7 +40,9 @@ class ScriptedStick final : public StickSource {
   }
 
  private:
-  std::vector<std::pair<int, int>> samples_{{-1, -1}};
+  // One silent sample, made without an initializer list, which GCC 12 takes for uninitialised
+  // once the host's constructor is inlined.
+  std::vector<std::pair<int, int>> samples_ = std::vector<std::pair<int, int>>(1, {-1, -1});
   std::size_t next_ = 0;
 };
 

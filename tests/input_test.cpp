@@ -104,13 +104,13 @@ TEST(Joystick, MissingJoystickReadsZero) {
   EXPECT_EQ(joystick.readStick(1), 0);
 }
 
-TEST(Joystick, AStickPulledOutMidPushReadsAsNoStick) {
+TEST(Joystick, AStickPulledOutMidPushKeepsItsLastCounts) {
   ManualStick stick;
   Joystick joystick(stick);
   stick.set(255, 0);  // held right and up
   EXPECT_EQ(joystick.readStick(0), 255);
-  stick.remove();
-  EXPECT_EQ(joystick.readStick(0), 0);
+  stick.remove();  // no axis answers: each keeps its count, as the game port does
+  EXPECT_EQ(joystick.readStick(0), 255);
   EXPECT_EQ(joystick.readStick(1), 0);
   stick.set(35, 50);  // plugged in again
   EXPECT_EQ(joystick.readStick(0), 35);

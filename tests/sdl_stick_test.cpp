@@ -148,9 +148,10 @@ TEST_F(SdlStickTest, AStickPluggedInOrPulledOutDuringPlayIsPickedUp) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MAX);
     EXPECT_EQ(read(), std::make_pair(255, 255));
-    // Pulled out while held right and down: it reads as no stick, not as the last push.
+    // Pulled out while held right and down: the axes stop answering and keep their counts
+    // (the host pauses the game for the player).
     pad.pullOut();
-    EXPECT_EQ(read(), std::make_pair(0, 0));
+    EXPECT_EQ(read(), std::make_pair(255, 255));
     EXPECT_EQ(session.stick().sample().counts[0], StickReading::kAxisSilent);
   }
   VirtualStick another(plainStickDesc());

@@ -12,8 +12,20 @@ std::string readAfterStart(const WebKeyDown& down) {
   Keyboard keyboard;
   keyboard.setKeyboardLocks(80);
   std::string read;
-  for (const KeyPress& key : down.keys) read += keyboard.translate(key).view();
+  for (const HostEvent& event : down.events) {
+    if (const auto* key = std::get_if<host_event::Key>(&event)) {
+      read += keyboard.translate(key->press).view();
+    }
+  }
   return read;
+}
+
+bool commands(const WebKeyDown& down, HostCommand command) {
+  for (const HostEvent& event : down.events) {
+    const auto* given = std::get_if<host_event::Command>(&event);
+    if (given != nullptr && given->command == command) return true;
+  }
+  return false;
 }
 
 std::string extended(std::uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
@@ -72,15 +84,21 @@ TEST(WebKeys, KeyboardEventsGiveThePcCodesAndKeepThePageStill) {
 }
 
 TEST(WebKeys, F11AndAltEnterToggleFullScreenAndPauseThePauseOnceEach) {
-  EXPECT_TRUE(webKeyDown("F11", "F11", kNone, false).toggleFullScreen);
-  EXPECT_TRUE(webKeyDown("Enter", "Enter", {false, false, true}, false).toggleFullScreen);
-  EXPECT_FALSE(webKeyDown("F11", "F11", kNone, true).toggleFullScreen);
+  constexpr HostCommand kFullScreen = HostCommand::toggleFullScreen;
+  EXPECT_TRUE(commands(webKeyDown("F11", "F11", kNone, false), kFullScreen));
+  EXPECT_TRUE(commands(webKeyDown("Enter", "Enter", {false, false, true}, false), kFullScreen));
+  EXPECT_FALSE(commands(webKeyDown("F11", "F11", kNone, true), kFullScreen));
   EXPECT_TRUE(webKeyDown("F11", "F11", kNone, true).used)
       << "a held F11 does not reach the browser";
   const WebKeyDown pause = webKeyDown("Pause", "Pause", kNone, false);
-  EXPECT_TRUE(pause.togglePause);
-  EXPECT_TRUE(pause.keys.empty()) << "the game never sees the Pause key";
-  EXPECT_FALSE(webKeyDown("Pause", "Pause", kNone, true).togglePause);
+  EXPECT_TRUE(commands(pause, HostCommand::togglePause));
+  EXPECT_EQ(pause.events.size(), 1U) << "the game never sees the Pause key";
+  EXPECT_TRUE(webKeyDown("Pause", "Pause", kNone, true).events.empty());
+  // P is a key like the others here; the loop makes it the pause, and needs to know a repeat.
+  const WebKeyDown held = webKeyDown("KeyP", "p", kNone, true);
+  ASSERT_EQ(held.events.size(), 1U);
+  EXPECT_TRUE(std::get<host_event::Key>(held.events[0]).repeat);
+  EXPECT_TRUE(held.used);
 }
 
 }  // namespace

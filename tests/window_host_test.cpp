@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <regex>
@@ -45,7 +46,7 @@ class WindowHostTest : public ::testing::Test {
     WindowOptions options;
     options.fontPath = font.path();
     options.scale = 1;
-    host = std::make_unique<WindowHost>(options, sink, stick);
+    host = std::make_unique<WindowHost>(options, HostParts{clock, sink, stick});
     console = std::make_unique<Console>(*host);
     console->screen().setWidth(40);
   }
@@ -101,6 +102,7 @@ class WindowHostTest : public ::testing::Test {
   std::string read() { return std::string(console->readKey().view()); }
 
   TempFile font{makePsf1(16, identityOrder())};
+  PausableClock clock{realClockNow};
   RecordingSink sink;
   ManualStick stick;
   std::unique_ptr<WindowHost> host;
@@ -270,10 +272,15 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
-  EXPECT_THROW(host->waitUntil(host->now() + kNsPerMs, true), WindowClosed);
+  EXPECT_THROW(host->waitUntil(host->now() + kNsPerMs, true), RunEnded);
   EXPECT_EQ(sink.stops, 1);
   // Every later wait or poll ends the same way, so nothing can carry on.
-  EXPECT_THROW(host->pollInput(), WindowClosed);
+  try {
+    host->pollInput();
+    ADD_FAILURE() << "a poll after the close went on";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended, RunEnded{RunEnded::How::closed});
+  }
 }
 
 // Closing the window at a prompt, where the speaker sleeps, ends without waking it: a woken
@@ -299,12 +306,11 @@ TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
   options.fontPath = font.path();
   options.scale = 1;
   ManualStick stick;
-  WindowHost host(options, session.audio(), stick);
-  host.useClock(clock);
+  WindowHost host(options, HostParts{clock, session.audio(), stick});
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_THROW(host.pollInput(), WindowClosed);
+  EXPECT_THROW(host.pollInput(), RunEnded);
   // The speaker's own thread opens the device when woken; time enough for it to do so.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(speaker->awake()) << "closing woke the speaker";
@@ -318,7 +324,7 @@ TEST_F(WindowHostTest, AScaleTooLargeForTheScreenIsLoweredOnceWithAWord) {
   options.fontPath = font.path();
   options.scale = 16;
   ::testing::internal::CaptureStderr();
-  const WindowHost large(options, sink, stick);
+  const WindowHost large(options, HostParts{clock, sink, stick});
   const std::string said = ::testing::internal::GetCapturedStderr();
   int width = 0;
   int height = 0;
@@ -362,6 +368,52 @@ TEST_F(WindowHostTest, ThePauseKeyStandsTheGameStillUntilPressedAgain) {
   EXPECT_GE(host->now(), frozen + kNsPerMs);
   EXPECT_LT(host->now() - frozen, realWaited - 50 * kNsPerMs) << "the pause counted as play";
   EXPECT_EQ(read(), "") << "neither Pause nor a key typed while paused reaches the game";
+}
+
+// P pauses as Pause does; the focus lost pauses until the player says so, P or a click.
+TEST_F(WindowHostTest, PAndTheFocusLostPauseUntilPOrAClick) {
+  SDL_Event focusLost{};
+  focusLost.type = SDL_WINDOWEVENT;
+  focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_Event focusGained = focusLost;
+  focusGained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  const auto pressP = [this] {
+    pushKey(SDLK_p);
+    pushText("p");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> pause;
+    std::function<void()> resume;
+  };
+  const Case cases[] = {
+      {"P, then P", pressP, pressP},
+      {"the focus lost and back, then a click",
+       [&] {
+         push(focusLost);
+         push(focusGained);
+       },
+       [&] { push(click); }},
+      {"the focus lost, then P", [&] { push(focusLost); }, pressP},
+  };
+  for (const Case& c : cases) {
+    c.pause();
+    host->pollInput();
+    EXPECT_TRUE(host->paused()) << c.what;
+    EXPECT_TRUE(sink.paused) << c.what;
+    EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX - paused") << c.what;
+    pushKey(SDLK_1);
+    pushText("1");
+    host->pollInput();
+    c.resume();
+    host->pollInput();
+    EXPECT_FALSE(host->paused()) << c.what;
+    EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX") << c.what;
+    EXPECT_EQ(read(), "") << c.what << ": neither P nor a key typed while paused reaches the game";
+  }
 }
 
 TEST_F(WindowHostTest, AHiddenWindowPausesUntilShownAgain) {

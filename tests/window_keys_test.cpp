@@ -30,6 +30,27 @@ std::string readAfterStart(const std::optional<KeyPress>& key) {
   return std::string(keyboard.translate(*key).view());
 }
 
+// A key-down's events: the keystroke it gives, if any, and the host's commands.
+struct KeyDown {
+  std::optional<KeyPress> key;
+  bool toggleFullScreen = false;
+  bool savePicture = false;
+  bool togglePause = false;
+};
+
+KeyDown split(const std::vector<HostEvent>& events) {
+  KeyDown down;
+  for (const HostEvent& event : events) {
+    if (const auto* key = std::get_if<host_event::Key>(&event)) down.key = key->press;
+    if (const auto* command = std::get_if<host_event::Command>(&event)) {
+      down.toggleFullScreen |= command->command == HostCommand::toggleFullScreen;
+      down.savePicture |= command->command == HostCommand::savePicture;
+      down.togglePause |= command->command == HostCommand::togglePause;
+    }
+  }
+  return down;
+}
+
 std::string extended(std::uint8_t scanCode) { return std::string(1, '\0') + char(scanCode); }
 
 TEST(WindowKeys, KeyDownsGiveThePcCodes) {
@@ -80,9 +101,10 @@ TEST(WindowKeys, KeyDownsGiveThePcCodes) {
   };
   for (const auto& test : cases) {
     WindowKeys keys;
-    const WindowKeys::KeyDown down = keys.keyDown(test.key, false);
+    const KeyDown down = split(keys.keyDown(test.key, false));
     EXPECT_FALSE(down.toggleFullScreen) << SDL_GetKeyName(test.key.sym);
     EXPECT_FALSE(down.savePicture) << SDL_GetKeyName(test.key.sym);
+    EXPECT_FALSE(down.togglePause) << SDL_GetKeyName(test.key.sym);
     EXPECT_EQ(readAfterStart(down.key), test.read)
         << SDL_GetKeyName(test.key.sym) << " with modifiers " << test.key.mod;
   }
@@ -92,33 +114,43 @@ TEST(WindowKeys, AltEnterAndF11ToggleFullScreenButNotOnRepeat) {
   WindowKeys keys;
   for (const SDL_Keysym key :
        {keysym(SDLK_RETURN, KMOD_LALT), keysym(SDLK_F11), keysym(SDLK_KP_ENTER, KMOD_RALT)}) {
-    const WindowKeys::KeyDown first = keys.keyDown(key, false);
+    const KeyDown first = split(keys.keyDown(key, false));
     EXPECT_TRUE(first.toggleFullScreen);
     EXPECT_FALSE(first.key) << "the full-screen key is not a keystroke of the game";
-    EXPECT_FALSE(keys.keyDown(key, true).toggleFullScreen);
+    EXPECT_FALSE(split(keys.keyDown(key, true)).toggleFullScreen);
   }
 }
 
-TEST(WindowKeys, F12SavesAPictureButNotOnRepeat) {
+TEST(WindowKeys, F12SavesAPictureAndPausePausesButNotOnRepeat) {
   WindowKeys keys;
   for (const SDL_Keysym key : {keysym(SDLK_F12), keysym(SDLK_F12, KMOD_LSHIFT)}) {
-    const WindowKeys::KeyDown first = keys.keyDown(key, false);
+    const KeyDown first = split(keys.keyDown(key, false));
     EXPECT_TRUE(first.savePicture);
     EXPECT_FALSE(first.toggleFullScreen);
     EXPECT_FALSE(first.key) << "the picture key is not a keystroke of the game";
-    EXPECT_FALSE(keys.keyDown(key, true).savePicture);
+    EXPECT_FALSE(split(keys.keyDown(key, true)).savePicture);
   }
+  const KeyDown pause = split(keys.keyDown(keysym(SDLK_PAUSE), false));
+  EXPECT_TRUE(pause.togglePause);
+  EXPECT_FALSE(pause.key) << "the Pause key is not a keystroke of the game";
+  EXPECT_TRUE(keys.keyDown(keysym(SDLK_PAUSE), true).empty());
 }
 
 TEST(WindowKeys, RepeatsAreKeystrokesToo) {
   WindowKeys keys;
-  EXPECT_EQ(readAfterStart(keys.keyDown(keysym(SDLK_RIGHT), true).key), extended(77));
-  EXPECT_EQ(readAfterStart(keys.keyDown(keysym(SDLK_a), true).key), "A");
+  EXPECT_EQ(readAfterStart(split(keys.keyDown(keysym(SDLK_RIGHT), true)).key), extended(77));
+  const std::vector<HostEvent> held = keys.keyDown(keysym(SDLK_a), true);
+  EXPECT_EQ(readAfterStart(split(held).key), "A");
+  // The loop needs to know a repeat: a held P must not pause and go on by turns.
+  ASSERT_EQ(held.size(), 1U);
+  EXPECT_TRUE(std::get<host_event::Key>(held[0]).repeat);
 }
 
 std::string typed(WindowKeys& keys, const char* text) {
   std::string read;
-  for (const KeyPress& key : keys.textInput(text)) read += readAfterStart(key);
+  for (const HostEvent& event : keys.textInput(text)) {
+    read += readAfterStart(std::get<host_event::Key>(event).press);
+  }
   return read;
 }
 

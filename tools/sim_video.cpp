@@ -33,7 +33,7 @@ void Simulator::moveClockTo(TimeNs time) {
       throw ScriptFailed{2};
     }
   }
-  advanceTo(time);
+  VirtualBackend::advanceTo(time);
 }
 
 void Simulator::finishVideo() {

@@ -114,17 +114,15 @@ int Simulator::run() {
   return 0;
 }
 
-void Simulator::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  checkpoint(false);
-  while (now() < deadline) {
-    deliverDueKeys();
-    if (wakeOnKey && keyboard()->hasKey()) return;
-    TimeNs next = deadline;
-    if (waiting_ == Waiting::time) next = std::min(next, std::max(targetTime_, now()));
-    if (waiting_ == Waiting::text || waiting_ == Waiting::moves) next = std::min(next, timeoutAt_);
-    moveClockTo(next);
-    checkpoint(false);
+void Simulator::present(const TextScreen&, std::vector<HostEvent>&) { checkpoint(false); }
+
+TimeNs Simulator::dueIn() const {
+  // The moment the script waits for, or the moment it gives up waiting.
+  if (waiting_ == Waiting::time) return std::max<TimeNs>(targetTime_ - now(), 0);
+  if (waiting_ == Waiting::text || waiting_ == Waiting::moves) {
+    return std::max<TimeNs>(timeoutAt_ - now(), 0);
   }
+  return kNothingDue;
 }
 
 void Simulator::pollInput() {

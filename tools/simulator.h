@@ -26,7 +26,8 @@ class Simulator final : public HeadlessHost, public GameObserver {
   int run();
 
   // Host and observer hooks.
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
+  void present(const TextScreen& screen, std::vector<HostEvent>& events) override;
+  TimeNs dueIn() const override;
   void pollInput() override;
   void toneRequested(float frequency, float lengthClockTicks) override;
   void tickStarting() override;
@@ -53,8 +54,9 @@ class Simulator final : public HeadlessHost, public GameObserver {
   const PsfFont& font();
   void startVideo(const std::string& path);
   void finishVideo();
-  // Moves the virtual clock on, and the video with it.
+  // Moves the virtual clock on, and the video with it; every wait of the loop comes here.
   void moveClockTo(TimeNs time);
+  void advanceTo(TimeNs time) override { moveClockTo(time); }
   void startReplay(const ReplayFile& replay);
   // Says what is wrong with the recording being replayed; the exit status for it.
   int replayFailed(const RecordingError& error);

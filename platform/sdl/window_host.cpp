@@ -26,7 +26,6 @@ namespace {
 
 constexpr const char* kWindowTitle = "GLIX";
 constexpr const char* kPausedWindowTitle = "GLIX - paused";
-constexpr int kPausedLookAgainMs = 1000;
 constexpr int kMaxStartingScale = 8;
 // A display that has not answered by then is taken as none.
 constexpr std::chrono::milliseconds kDisplayAnswerLimit{2000};
@@ -123,9 +122,8 @@ bool windowAvailable() {
   return displays;
 }
 
-WindowHost::WindowHost(const WindowOptions& options, AudioSink& audio, StickSource& stick)
-    : audio_(audio),
-      stick_(stick),
+WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
+    : LoopHost(static_cast<HostBackend&>(*this), parts),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
       picture_(font_) {
@@ -192,8 +190,6 @@ WindowHost::~WindowHost() {
   watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
 }
 
-TimeNs WindowHost::now() const { return clock_->now(); }
-
 void WindowHost::setFullScreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   fullScreen_ = on;
@@ -201,33 +197,30 @@ void WindowHost::setFullScreen(bool on) {
   needPresent_ = true;
 }
 
-void WindowHost::handle(const SDL_Event& event) {
+void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) {
+  auto add = [&events](std::vector<HostEvent> more) {
+    events.insert(events.end(), more.begin(), more.end());
+  };
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        events.emplace_back(host_event::Focus{false});
+      }
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        events.emplace_back(host_event::Focus{true});
+      }
+      if (hidden() != hiddenReported_) {
+        hiddenReported_ = hidden();
+        events.emplace_back(host_event::Visibility{!hiddenReported_});
+      }
       if (needsWholeFrame(event.window.event)) needPresent_ = true;
-      pausedWhileHidden_ = hidden();
-      updatePause();
       break;
-    case SDL_KEYDOWN: {
-      if (event.key.keysym.sym == SDLK_PAUSE) {
-        if (event.key.repeat == 0) pausedByKey_ = !pausedByKey_;
-        updatePause();
-        break;
-      }
-      const WindowKeys::KeyDown key = keys_.keyDown(event.key.keysym, event.key.repeat != 0);
-      if (key.toggleFullScreen) setFullScreen(!fullScreen_);
-      if (key.savePicture) savePicture();
-      // Keys pressed while the game stands still would act on a moment that does not move.
-      if (key.key && keyboard_ != nullptr && !paused()) keyboard_->press(*key.key);
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (const KeyPress& key : keys_.textInput(event.text.text)) {
-        if (keyboard_ != nullptr && !paused()) keyboard_->press(key);
-      }
-      break;
+    case SDL_KEYDOWN: add(keys_.keyDown(event.key.keysym, event.key.repeat != 0)); break;
+    case SDL_TEXTINPUT: add(keys_.textInput(event.text.text)); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN: events.emplace_back(host_event::Command{HostCommand::resume}); break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture went with the device: the picture's is made afresh at the next frame.
       presenter_->deviceReset();
@@ -253,30 +246,32 @@ void WindowHost::savePicture() {
   }
 }
 
-void WindowHost::updatePause() {
-  const bool paused = pausedByKey_ || pausedWhileHidden_;
-  if (paused == clock_->paused()) return;
-  clock_->setPaused(paused);
-  audio_.setPaused(paused);
+void WindowHost::perform(HostCommand command) {
+  if (command == HostCommand::toggleFullScreen) setFullScreen(!fullScreen_);
+  if (command == HostCommand::savePicture) savePicture();
+}
+
+void WindowHost::showPaused(bool paused) {
   // A steady sign outside the picture: the picture itself stays as it stood.
   SDL_SetWindowTitle(window_, paused ? kPausedWindowTitle : kWindowTitle);
 }
 
-void WindowHost::pumpEvents() {
+void WindowHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   SDL_Event event;
-  while (!closed_ && SDL_PollEvent(&event) != 0) handle(event);
+  if (!closed_ && timeoutNs > 0) {
+    // Whole milliseconds in SDL's wait, which an event ends; what is left in a plain sleep.
+    const TimeNs sleepMs = std::min<TimeNs>(timeoutNs, kLookAgainNs) / kNsPerMs;
+    if (sleepMs > 0) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(sleepMs)) != 0) handle(event, events);
+    } else {
+      sleepFor(timeoutNs);
+    }
+  }
+  while (!closed_ && SDL_PollEvent(&event) != 0) handle(event, events);
   // A window destroyed from outside is closed as by its close button.
   if (watch_->gone()) closed_ = true;
-  if (closed_) {
-    // The sound stops with the window rather than playing on after it has gone. A paused
-    // speaker stays paused (its tones are dropped all the same), and one asleep stays
-    // asleep: woken, it would be opened only to be played out and closed on the way out.
-    audio_.stopAll(now());
-    throw WindowClosed{};
-  }
+  if (closed_) events.emplace_back(RunEnded{RunEnded::How::closed});
 }
-
-void WindowHost::pollInput() { pumpEvents(); }
 
 bool WindowHost::hidden() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -297,60 +292,31 @@ void WindowHost::presentNow() {
     if (!drawFailureReported_) sayWithoutWaiting("glix: cannot draw the window: " + problem + "\n");
     drawFailureReported_ = true;
   }
-  lastPresentNs_ = now();
+  lastPresentNs_ = realClockNow();
+}
+
+bool WindowHost::framePending() const {
+  // A hidden window is drawn again when it shows, which sends an event.
+  const bool changed = screen_ != nullptr && screen_->revision() != presentedRevision_;
+  return (changed || needPresent_) && !hidden();
 }
 
 void WindowHost::presentIfDue() {
-  const bool changed = screen_ != nullptr && screen_->revision() != presentedRevision_;
-  // A hidden window is drawn again when it shows, which sends an event.
-  if (!(changed || needPresent_) || hidden()) return;
-  if (now() - lastPresentNs_ < frameIntervalNs_ && lastPresentNs_ != 0) return;
+  if (!framePending()) return;
+  if (realClockNow() - lastPresentNs_ < frameIntervalNs_ && lastPresentNs_ != 0) return;
   presentNow();
+}
+
+void WindowHost::present(const TextScreen&, std::vector<HostEvent>&) { presentIfDue(); }
+
+TimeNs WindowHost::dueIn() const {
+  if (!framePending()) return kLookAgainNs;
+  return std::max<TimeNs>(lastPresentNs_ + frameIntervalNs_ - realClockNow(), 0);
 }
 
 void WindowHost::sleepFor(TimeNs duration) {
   const timespec pause = timespecOf(duration);
   nanosleep(&pause, nullptr);
-}
-
-void WindowHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  pumpEvents();
-  presentIfDue();
-  for (;;) {
-    if (paused()) {
-      // Nothing moves: only the window's own events (shown again, the Pause key, a close)
-      // are waited for, and the picture is drawn again only when the window asks for it.
-      // A window destroyed from outside may leave no event to wake on, only an X error, so
-      // the wait looks again now and then.
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kPausedLookAgainMs) != 0) handle(event);
-      pumpEvents();
-      if (needPresent_ && !hidden()) presentNow();
-      continue;
-    }
-    if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
-    const TimeNs current = now();
-    if (current >= deadline) return;
-    TimeNs until = deadline;
-    const bool framePending = screen_ != nullptr &&
-                              (screen_->revision() != presentedRevision_ || needPresent_) &&
-                              !hidden();
-    if (framePending) until = std::min(until, lastPresentNs_ + frameIntervalNs_);
-    const TimeNs left = until - current;
-    // A wait that a key may end is a prompt's idle pause, which may run a little long; it
-    // sleeps in whole milliseconds. Other waits pace the game and end on time.
-    const TimeNs sleepMs = wakeOnKey ? (left + kNsPerMs - 1) / kNsPerMs : left / kNsPerMs;
-    SDL_Event event;
-    if (sleepMs > 0) {
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(sleepMs)) != 0) {
-        handle(event);
-        pumpEvents();
-      }
-    } else if (left > 0) {
-      sleepFor(left);
-    }
-    presentIfDue();
-  }
 }
 
 }  // namespace glix

@@ -9,9 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/host.h"
+#include "console/host_loop.h"
 #include "console/input.h"
-#include "console/pausable_clock.h"
 #include "console/text_screen.h"
 #include "platform/common/real_clock.h"
 #include "platform/picture/default_font.h"
@@ -38,30 +37,21 @@ class WindowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Thrown out of the host's waits and polls once the player has closed the window. It goes
-// through the game's loop untouched; whoever runs the program catches it and ends the
-// program as the quit choice does, with success.
-struct WindowClosed {};
-
 // Whether a window can be opened: a display is named in the environment and SDL's video
 // starts on it.
 bool windowAvailable();
 
 // The game in a window of its own: the text screen in a PC font and colours, scaled sharply
-// and centred on black, keys from the window's keyboard focus.
-class WindowHost final : public ConnectedHost {
+// and centred on black, keys from the window's keyboard focus. The game pauses by P and the
+// Pause key, while the window is minimised or hidden and when it loses the focus; P, Pause
+// or a click on the picture goes on. Closing the window ends the run as RunEnded::closed.
+class WindowHost final : private HostBackend, public LoopHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.
-  WindowHost(const WindowOptions& options, AudioSink& audio, StickSource& stick);
+  WindowHost(const WindowOptions& options, HostParts parts);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
-
-  TimeNs now() const override;
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
-  void pollInput() override;
-  AudioSink& audio() override { return audio_; }
-  StickSource& stick() override { return stick_; }
 
   bool fullScreen() const { return fullScreen_; }
   void setFullScreen(bool on);
@@ -72,26 +62,29 @@ class WindowHost final : public ConnectedHost {
   // program ends with status 1 and a message: the moment to finish what must be finished.
   void onDisplayLost(std::function<void()> last) { watch_->onConnectionLost(std::move(last)); }
 
-  // The game's clock, paused and resumed here: by the Pause key (the window's own key; the
-  // game never sees it) and while the window is minimised or hidden. The audio reads the
-  // same clock. Until this is called the window keeps a clock of its own.
-  void useClock(PausableClock& clock) { clock_ = &clock; }
-  bool paused() const { return clock_->paused(); }
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
   const FramePresenter& presenter() const { return *presenter_; }
 
  private:
-  void handle(const SDL_Event& event);
-  void pumpEvents();
+  // A window destroyed from outside may leave no event to wake on, only an X error, so a
+  // wait looks again this often.
+  static constexpr TimeNs kLookAgainNs = 1000 * kNsPerMs;
+
+  // The backend's side of the loop.
+  void present(const TextScreen& screen, std::vector<HostEvent>& events) override;
+  TimeNs dueIn() const override;
+  void wait(TimeNs timeoutNs, std::vector<HostEvent>& events) override;
+  void showPaused(bool paused) override;
+  void perform(HostCommand command) override;
+
+  void handle(const SDL_Event& event, std::vector<HostEvent>& events);
+  bool framePending() const;
   void presentIfDue();
   bool hidden() const;
   void sleepFor(TimeNs duration);
-  void updatePause();
   // F12: the screen as a PNG file, in the pictures folder or the current one.
   void savePicture();
 
-  AudioSink& audio_;
-  StickSource& stick_;
   bool crtAspect_;
   bool fullScreen_ = false;
   PsfFont font_;
@@ -108,10 +101,7 @@ class WindowHost final : public ConnectedHost {
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)
   TimeNs lastPresentNs_ = 0;
   bool closed_ = false;
-  PausableClock ownClock_{realClockNow};
-  PausableClock* clock_ = &ownClock_;
-  bool pausedByKey_ = false;
-  bool pausedWhileHidden_ = false;
+  bool hiddenReported_ = false;
 };
 
 }  // namespace glix

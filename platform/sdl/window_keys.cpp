@@ -59,11 +59,13 @@ PcKey namedKey(SDL_Keycode sym) {
 
 }  // namespace
 
-WindowKeys::KeyDown WindowKeys::keyDown(const SDL_Keysym& key, bool repeat) {
-  if (key.sym == SDLK_F12) {
-    // A held F12 would fill the folder with pictures of one moment.
+std::vector<HostEvent> WindowKeys::keyDown(const SDL_Keysym& key, bool repeat) {
+  if (key.sym == SDLK_F12 || key.sym == SDLK_PAUSE) {
+    // A held F12 would fill the folder with pictures of one moment, a held Pause flicker.
     textGivenByKeyDown_ = false;
-    return {std::nullopt, false, !repeat};
+    if (repeat) return {};
+    return {host_event::Command{key.sym == SDLK_F12 ? HostCommand::savePicture
+                                                    : HostCommand::togglePause}};
   }
   const KeyModifiers modifiers{(key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0,
                                (key.mod & KMOD_ALT) != 0};
@@ -72,15 +74,21 @@ WindowKeys::KeyDown WindowKeys::keyDown(const SDL_Keysym& key, bool repeat) {
   const char letter = pcKey == PcKey::letter ? static_cast<char>(key.sym) : '\0';
   const PcKeyDown down = pcKeyDown(pcKey, letter, modifiers, repeat);
   textGivenByKeyDown_ = down.givesText;
-  return {down.key, down.toggleFullScreen};
+  std::vector<HostEvent> events;
+  if (down.toggleFullScreen)
+    events.emplace_back(host_event::Command{HostCommand::toggleFullScreen});
+  if (down.key) events.emplace_back(host_event::Key{*down.key, repeat});
+  return events;
 }
 
-std::vector<KeyPress> WindowKeys::textInput(const char* utf8) {
+std::vector<HostEvent> WindowKeys::textInput(const char* utf8) {
   if (textGivenByKeyDown_) {
     textGivenByKeyDown_ = false;
     return {};
   }
-  return typedKeys(utf8);
+  std::vector<HostEvent> events;
+  for (const KeyPress& key : typedKeys(utf8)) events.emplace_back(host_event::Key{key});
+  return events;
 }
 
 }  // namespace glix

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/host_events.h"
 #include "console/input.h"
 #include "platform/common/pc_keys.h"
 
@@ -14,18 +15,13 @@ namespace glix {
 // meaning (letters, the keypad, Enter, the cursor block, F1-F10, Ctrl combinations) come
 // from key-down events, so that the emulated Caps Lock and Num Lock decide them, never the
 // host's. Every other printable character comes from text input, so that the host's
-// keyboard layout and Shift give it. A held key repeats as the host repeats it.
+// keyboard layout and Shift give it. A held key repeats as the host repeats it. The window's
+// own keys are commands: Pause, full screen (Alt+Enter or F11) and a picture (F12).
 class WindowKeys {
  public:
-  struct KeyDown {
-    std::optional<KeyPress> key;
-    bool toggleFullScreen = false;  // Alt+Enter or F11
-    bool savePicture = false;       // F12
-  };
-
-  KeyDown keyDown(const SDL_Keysym& key, bool repeat);
+  std::vector<HostEvent> keyDown(const SDL_Keysym& key, bool repeat);
   // The keystrokes of typed text; the text of a key that keyDown already gave is dropped.
-  std::vector<KeyPress> textInput(const char* utf8);
+  std::vector<HostEvent> textInput(const char* utf8);
 
  private:
   // The latest key-down was given by keyDown, so its text event must not give it again.

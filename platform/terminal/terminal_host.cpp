@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_host.h"
 
+#include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
 
 #include <poll.h>
@@ -12,43 +13,39 @@
 
 namespace glix {
 
+namespace {
+
+// Titles pushed on and popped off the terminal's title stack, so that the title the
+// terminal had comes back where the terminal keeps one, and "GLIX" stands where it does not.
+constexpr std::string_view kPausedTitle = "\x1b[22;2t\x1b]2;GLIX - paused\x07";
+constexpr std::string_view kRunningTitle = "\x1b]2;GLIX\x07\x1b[23;2t";
+constexpr std::string_view kPausedNote = "paused";
+
+}  // namespace
+
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-                           AmbiguousWidth ambiguous, PausableClock& clock)
-    : session_(session),
+                           AmbiguousWidth ambiguous, HostParts parts)
+    : LoopHost(static_cast<HostBackend&>(*this), parts),
+      session_(session),
       signals_(signals),
-      clock_(clock),
       renderer_(depth, ambiguous),
       size_(session.size()) {}
 
-TimeNs TerminalHost::now() const { return clock_.now(); }
+TerminalHost::~TerminalHost() {
+  if (paused_) session_.write(kRunningTitle);
+}
 
-void TerminalHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  for (;;) {
-    answerSignals();
-    present();
-    if (paused()) {
-      // Only a signal (a resize, a continue, the end) or input changes anything now.
-      takeInput(-1);
-      continue;
-    }
-    if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
-    const TimeNs current = now();
-    if (current >= deadline) return;
-    TimeNs until = deadline;
-    // An Esc waiting out its silence must become a key even while the game sleeps on.
-    const TimeNs decoderDue = decoder_.deadline();
-    if (decoderDue >= 0) until = std::min(until, std::max(decoderDue, current));
-    takeInput(until - current);
+void TerminalHost::redrawWhole() {
+  renderer_.invalidate();
+  redrawDue_ = true;
+  noteShown_ = false;
+}
+
+bool TerminalHost::answerSignals(std::vector<HostEvent>& events) {
+  if (const int signal = signals_.takeEnd(); signal != 0) {
+    events.push_back(RunEnded{RunEnded::How::signal, signal});
+    return false;
   }
-}
-
-void TerminalHost::pollInput() {
-  takeInput(0);
-  answerSignals();
-}
-
-void TerminalHost::answerSignals() {
-  if (const int signal = signals_.takeEnd(); signal != 0) throw EndedBySignal{signal};
   bool redraw = false;
   if (signals_.takeContinue()) {
     // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
@@ -56,81 +53,131 @@ void TerminalHost::answerSignals() {
     redraw = true;
   }
   // A stop noted after the last continue; or a terminal that another process group has,
-  // the game having been started or continued in the background.
+  // the game having been started or continued in the background. The loop pauses the game
+  // first; the next wait stops the process.
   if (const int stop = signals_.takeStop(); stop != 0 || !session_.entered()) {
-    suspend(stop != 0 ? stop : SIGTTOU);
-    redraw = true;
+    stopDue_ = stop != 0 ? stop : SIGTTOU;
+    events.push_back(host_event::Visibility{false});
+    visible_ = false;
   }
-  redraw = signals_.takeResize() || redraw;
-  if (redraw) {
+  const bool resized = signals_.takeResize();
+  if (resized || redraw) {
     // A resize while the game was stopped went to whoever had the terminal then.
     size_ = session_.size();
-    renderer_.invalidate();
-    redrawDue_ = true;
+    redrawWhole();
   }
+  if (resized) events.push_back(host_event::Resize{});
+  return true;
 }
 
-void TerminalHost::suspend(int signal) {
-  // The game's moment is kept while the terminal is someone else's.
-  setPaused(true);
+void TerminalHost::suspend() {
+  // The game's moment is kept while the terminal is someone else's. Continued in the
+  // background, it stops again until it has the terminal, as any program that needs the
+  // terminal does.
+  const int signal = stopDue_;
+  stopDue_ = 0;
   session_.suspend();
-  // Continued in the background, it stops again until it has the terminal, as any program
-  // that needs the terminal does.
   for (bool continued = signals_.stopProcess(signal); !session_.resume() && continued;) {
     continued = signals_.stopProcess(SIGTTOU);
   }
-  setPaused(tooSmall_);
+  size_ = session_.size();
+  redrawWhole();
 }
 
-void TerminalHost::setPaused(bool paused) {
-  if (paused == clock_.paused()) return;
-  clock_.setPaused(paused);
-  audio_->setPaused(paused);
-}
-
-void TerminalHost::present() {
-  if (screen_ == nullptr || (!redrawDue_ && screen_->revision() == shownRevision_)) return;
-  shownRevision_ = screen_->revision();
-  redrawDue_ = false;
-  const Frame frame(*screen_);
-  output_.clear();
-  const auto placement = placeScreen(size_, frame.width(), TextScreen::kRows);
-  if (placement) {
-    renderer_.render(frame, *placement, output_);
-  } else {
-    renderer_.renderTooSmall(size_, frame, output_);
+void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& events) {
+  if (stopDue_ != 0) return;
+  if (redrawDue_ || screen.revision() != shownRevision_) {
+    shownRevision_ = screen.revision();
+    redrawDue_ = false;
+    const Frame frame(screen);
+    output_.clear();
+    placement_ = placeScreen(size_, frame.width(), TextScreen::kRows);
+    if (shownWidth_ != frame.width()) noteShown_ = false;
+    shownWidth_ = frame.width();
+    if (placement_) {
+      renderer_.render(frame, *placement_, output_);
+    } else {
+      renderer_.renderTooSmall(size_, frame, output_);
+    }
+    session_.write(output_);
+    // Nobody can play what nobody sees: the game waits until the screen fits again.
+    tooSmall_ = !placement_;
   }
-  session_.write(output_);
-  // Nobody can play what nobody sees: the game waits until the screen fits again.
-  tooSmall_ = !placement;
-  setPaused(tooSmall_);
+  if (paused_ && !noteShown_) writePausedNote(true);
+  const bool visible = !tooSmall_;
+  if (visible != visible_) {
+    visible_ = visible;
+    events.push_back(host_event::Visibility{visible});
+  }
 }
 
-void TerminalHost::takeInput(TimeNs timeoutNs) {
+void TerminalHost::writePausedNote(bool shown) {
+  noteShown_ = shown;
+  if (!placement_) return;
+  const int row = placement_->top + TextScreen::kRows;
+  if (row >= size_.rows) return;  // no row to spare: the title says it alone
+  const int width = shownWidth_ * placement_->columnsPerCell;
+  const int column = placement_->left + (width - static_cast<int>(kPausedNote.size())) / 2;
+  // Saved and restored around the note: the cursor and the colours the renderer counts on.
+  output_ =
+      "\x1b"
+      "7\x1b[" +
+      std::to_string(row + 1) + ';' + std::to_string(column + 1) + "H\x1b[0m";
+  output_ += shown ? kPausedNote : std::string_view("      ");
+  output_ +=
+      "\x1b"
+      "8";
+  session_.write(output_);
+}
+
+void TerminalHost::showPaused(bool paused) {
+  paused_ = paused;
+  session_.write(paused ? kPausedTitle : kRunningTitle);
+  if (!paused && noteShown_) writePausedNote(false);
+}
+
+TimeNs TerminalHost::dueIn() const {
+  // An Esc waiting out its silence must become a key even while the game sleeps on.
+  const TimeNs due = decoder_.deadline();
+  return due < 0 ? kNothingDue : std::max<TimeNs>(due - realClockNow(), 0);
+}
+
+void TerminalHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
+  if (!answerSignals(events)) return;
+  if (stopDue_ != 0) {
+    if (!events.empty()) return;  // the loop pauses the game first
+    suspend();
+    if (!answerSignals(events) || stopDue_ != 0) return;  // ended, or to stop again
+    visible_ = !tooSmall_;
+    events.push_back(host_event::Visibility{visible_});
+    return;
+  }
+  readInput(timeoutNs, events);
+  answerSignals(events);
+}
+
+void TerminalHost::readInput(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   pollfd input{session_.inputFd(), POLLIN, 0};
-  const timespec timeout = timespecOf(std::max<TimeNs>(timeoutNs, 0));
-  const int ready = ::ppoll(&input, 1, timeoutNs < 0 ? nullptr : &timeout, signals_.waitMask());
+  const bool forever = timeoutNs == kNothingDue;
+  const timespec timeout = timespecOf(forever ? 0 : std::max<TimeNs>(timeoutNs, 0));
+  const int ready = ::ppoll(&input, 1, forever ? nullptr : &timeout, signals_.waitMask());
   if (ready > 0 && (input.revents & POLLIN) != 0) {
     std::array<char, 256> bytes{};
     const ssize_t count = ::read(session_.inputFd(), bytes.data(), bytes.size());
     if (count > 0) {
-      decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), now(), keys_);
+      decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), realClockNow(),
+                    keys_);
     } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-      throw EndedBySignal{SIGHUP};  // the terminal is gone
+      events.push_back(RunEnded{RunEnded::How::hungUp});  // the terminal is gone
+      return;
     }
   } else if (ready > 0) {
-    throw EndedBySignal{SIGHUP};  // hung up or closed: nobody is left to play
+    events.push_back(RunEnded{RunEnded::How::hungUp});  // hung up or closed: nobody plays
+    return;
   }
-  decoder_.expire(now(), keys_);
-  deliver();
-}
-
-void TerminalHost::deliver() {
-  // Keys typed while the game stands still would act on a screen nobody sees.
-  if (keyboard_ != nullptr && !paused()) {
-    // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
-    for (const KeyPress& key : keys_) keyboard_->press(key);
-  }
+  decoder_.expire(realClockNow(), keys_);
+  // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
+  for (const KeyPress& key : keys_) events.push_back(host_event::Key{key});
   keys_.clear();
 }
 

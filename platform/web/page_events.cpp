@@ -34,6 +34,16 @@ EMSCRIPTEN_KEEPALIVE int glix_key_down(const char* code, const char* key, int fl
 EMSCRIPTEN_KEEPALIVE void glix_tab_hidden(int hidden) {
   if (glix::listener != nullptr) glix::listener->tabHidden(hidden != 0);
 }
+
+// The page gained (1) or lost (0) the keyboard focus.
+EMSCRIPTEN_KEEPALIVE void glix_focus(int gained) {
+  if (glix::listener != nullptr) glix::listener->focusChanged(gained != 0);
+}
+
+// A click or a tap on the picture.
+EMSCRIPTEN_KEEPALIVE void glix_picture_touched() {
+  if (glix::listener != nullptr) glix::listener->pictureTouched();
+}
 }
 
 extern "C" {

@@ -4,7 +4,8 @@
 
 namespace glix {
 
-// While it lives, the page's events (keys, the tab hidden or shown) go to `host`; afterwards
+// While it lives, the page's events (keys, the tab hidden or shown, the focus, a click or tap
+// on the picture) go to `host`; afterwards
 // the page's keys go nowhere, as the game has ended.
 class PageEvents {
  public:

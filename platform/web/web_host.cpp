@@ -32,33 +32,29 @@ constexpr TimeNs kShortestTimerNs = 5 * kNsPerMs;
 
 TimeNs browserNow() { return std::llround(emscripten_get_now() * 1e6); }
 
-WebHost::WebHost(const PsfFont& font, PausableClock& clock, AudioSink& audio, StickSource& stick)
-    : clock_(clock), audio_(audio), stick_(stick), renderer_(font, kCanvasPalette) {
+WebHost::WebHost(const PsfFont& font, HostParts parts)
+    : LoopHost(static_cast<HostBackend&>(*this), parts), renderer_(font, kCanvasPalette) {
   page::showPicture(renderer_.pixels().data(), renderer_.pictureWidth(), renderer_.pictureHeight());
 }
 
-void WebHost::showChanges() {
-  if (screen_ == nullptr || screen_->revision() == shownRevision_) return;
-  shownRevision_ = screen_->revision();
-  if (!renderer_.draw(*screen_)) return;
+void WebHost::present(const TextScreen& screen, std::vector<HostEvent>&) {
+  if (screen.revision() == shownRevision_) return;
+  shownRevision_ = screen.revision();
+  if (!renderer_.draw(screen)) return;
   const PictureRect area = renderer_.changedArea();
   page::pictureChanged(area.x, area.y, area.width, area.height);
 }
 
-void WebHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
-  showChanges();
-  for (;;) {
-    if (paused()) {
-      // Nothing moves until the page wakes the game: the Pause key or the tab shown again.
-      page::wait(-1.0);
-      continue;
+void WebHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
+  if (pending_.empty() && timeoutNs > 0) {
+    if (timeoutNs == kNothingDue) {
+      page::wait(-1.0);  // until the page wakes the game
+    } else {
+      page::wait(timeoutNs < kShortestTimerNs ? 0.0 : static_cast<double>(timeoutNs) / 1e6);
     }
-    if (wakeOnKey && keyboard_ != nullptr && keyboard_->hasKey()) return;
-    const TimeNs left = deadline - now();
-    if (left <= 0) return;
-    page::wait(left < kShortestTimerNs ? 0.0 : static_cast<double>(left) / 1e6);
-    showChanges();
   }
+  events.insert(events.end(), pending_.begin(), pending_.end());
+  pending_.clear();
 }
 
 void WebHost::toneRequested(float frequency, float lengthClockTicks) {
@@ -67,30 +63,19 @@ void WebHost::toneRequested(float frequency, float lengthClockTicks) {
 
 bool WebHost::keyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
                       bool repeat) {
-  const WebKeyDown down = webKeyDown(code, key, modifiers, repeat);
-  if (down.togglePause) {
-    pausedByKey_ = !pausedByKey_;
-    updatePause();
-  }
-  if (down.toggleFullScreen) page::toggleFullScreen();
-  // Keys pressed while the game stands still would act on a moment that does not move.
-  if (keyboard_ != nullptr && !paused()) {
-    for (const KeyPress& press : down.keys) keyboard_->press(press);
-  }
+  WebKeyDown down = webKeyDown(code, key, modifiers, repeat);
+  pending_.insert(pending_.end(), down.events.begin(), down.events.end());
   return down.used;
 }
 
-void WebHost::tabHidden(bool hidden) {
-  pausedWhileHidden_ = hidden;
-  updatePause();
-}
+void WebHost::tabHidden(bool hidden) { pending_.emplace_back(host_event::Visibility{!hidden}); }
+void WebHost::focusChanged(bool gained) { pending_.emplace_back(host_event::Focus{gained}); }
+void WebHost::pictureTouched() { pending_.emplace_back(host_event::Command{HostCommand::resume}); }
 
-void WebHost::updatePause() {
-  const bool paused = pausedByKey_ || pausedWhileHidden_;
-  if (paused == clock_.paused()) return;
-  clock_.setPaused(paused);
-  audio_.setPaused(paused);
-  page::setPaused(paused);
+void WebHost::showPaused(bool paused) { page::setPaused(paused); }
+
+void WebHost::perform(HostCommand command) {
+  if (command == HostCommand::toggleFullScreen) page::toggleFullScreen();
 }
 
 }  // namespace glix

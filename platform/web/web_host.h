@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "console/host.h"
+#include "console/host_loop.h"
 #include "console/input.h"
-#include "console/pausable_clock.h"
 #include "console/text_screen.h"
 #include "platform/common/pc_keys.h"
 #include "platform/picture/psf_font.h"
@@ -18,36 +18,31 @@ TimeNs browserNow();
 
 // The game in a browser page: the text screen on a canvas in a PC font and colours, keys
 // from the page's keydown events, waits that give the browser control back. The page calls
-// in (keys, the tab hidden or shown) only while the game waits, as the browser runs one
-// thing at a time.
-class WebHost final : public ConnectedHost {
+// in (keys, the tab hidden or shown, the focus, a click on the picture) only while the game
+// waits, as the browser runs one thing at a time; what it says is handed to the loop at the
+// end of that wait.
+class WebHost final : private HostBackend, public LoopHost {
  public:
-  WebHost(const PsfFont& font, PausableClock& clock, AudioSink& audio, StickSource& stick);
+  WebHost(const PsfFont& font, HostParts parts);
 
-  TimeNs now() const override { return clock_.now(); }
-  void waitUntil(TimeNs deadline, bool wakeOnKey) override;
-  void pollInput() override {}
-  AudioSink& audio() override { return audio_; }
-  StickSource& stick() override { return stick_; }
   void toneRequested(float frequency, float lengthClockTicks) override;
 
   // From the page. Returns whether the page must keep the browser from acting on the key.
   bool keyDown(std::string_view code, std::string_view key, KeyModifiers modifiers, bool repeat);
   void tabHidden(bool hidden);
-
-  bool paused() const { return clock_.paused(); }
+  void focusChanged(bool gained);
+  void pictureTouched();
 
  private:
-  void showChanges();
-  void updatePause();
+  // The backend's side of the loop.
+  void present(const TextScreen& screen, std::vector<HostEvent>& events) override;
+  void wait(TimeNs timeoutNs, std::vector<HostEvent>& events) override;
+  void showPaused(bool paused) override;
+  void perform(HostCommand command) override;
 
-  PausableClock& clock_;
-  AudioSink& audio_;
-  StickSource& stick_;
   ScreenPicture renderer_;
   std::uint64_t shownRevision_ = UINT64_MAX;
-  bool pausedByKey_ = false;
-  bool pausedWhileHidden_ = false;
+  std::vector<HostEvent> pending_;  // what the page said since the loop last took it
 };
 
 }  // namespace glix

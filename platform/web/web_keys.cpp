@@ -73,24 +73,30 @@ WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers 
                       bool repeat) {
   WebKeyDown down;
   if (code == "Pause") {
-    down.togglePause = !repeat;
+    if (!repeat) down.events.emplace_back(host_event::Command{HostCommand::togglePause});
     down.used = true;
     return down;
   }
   char letter = '\0';
   const PcKey pcKey = pcKeyOf(code, key, letter);
   const PcKeyDown pc = pcKeyDown(pcKey, letter, modifiers, repeat);
-  down.toggleFullScreen = pc.toggleFullScreen;
+  if (pc.toggleFullScreen) {
+    down.events.emplace_back(host_event::Command{HostCommand::toggleFullScreen});
+  }
+  bool typed = false;
   if (pc.key) {
-    down.keys.push_back(*pc.key);
+    down.events.emplace_back(host_event::Key{*pc.key, repeat});
+    typed = true;
   } else if (!pc.toggleFullScreen && modifiers.ctrl == modifiers.alt && isOneCharacter(key)) {
     // Typed text, also through AltGr, which browsers report as Ctrl and Alt together.
-    down.keys = typedKeys(std::string(key).c_str());
+    for (const KeyPress& press : typedKeys(std::string(key).c_str())) {
+      down.events.emplace_back(host_event::Key{press, repeat});
+      typed = true;
+    }
   }
   // The browser keeps its own shortcuts: reloading on F5, and those taken with Ctrl or Alt.
   const bool browserShortcut = isFunctionKey(pcKey) || modifiers.ctrl || modifiers.alt;
-  down.used =
-      pcKey == PcKey::f11 || pc.toggleFullScreen || (!down.keys.empty() && !browserShortcut);
+  down.used = pcKey == PcKey::f11 || pc.toggleFullScreen || (typed && !browserShortcut);
   return down;
 }
 

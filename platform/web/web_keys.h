@@ -3,17 +3,16 @@
 #include <string_view>
 #include <vector>
 
+#include "console/host_events.h"
 #include "console/input.h"
 #include "platform/common/pc_keys.h"
 
 namespace glix {
 
-// What a browser's keydown gives: the keystrokes, whether it toggles full screen or the
-// pause, and whether the page must keep the browser from acting on it.
+// What a browser's keydown gives: its events (keystrokes, the Pause key, full screen), and
+// whether the page must keep the browser from acting on it.
 struct WebKeyDown {
-  std::vector<KeyPress> keys;
-  bool toggleFullScreen = false;
-  bool togglePause = false;
+  std::vector<HostEvent> events;
   bool used = false;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X display, paused by the window's Pause key and by
-# hiding the window: the title says so, the picture stands still for seconds, and the game
-# goes on afterwards.
+# The game in a real window on a virtual X display, paused by the window's Pause key, by P,
+# by the focus lost and by hiding the window: the title says so, the picture stands still for
+# seconds, and the game goes on afterwards by P, Pause or a click on the picture.
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/window_xvfb.bash"
@@ -45,11 +45,44 @@ sleep 1
 shot running
 same paused2 running && fail "the game did not go on after the pause"
 
-# Hidden, the window pauses too, and shows the same picture when it comes back.
+# P pauses as Pause does, and the game never sees it.
+xdotool key --window "$window" p
+expect_title "GLIX - paused"
+sleep 0.2
+shot paused3
+sleep 1
+shot paused4
+same paused3 paused4 || fail "the picture changed while paused by P"
+xdotool key --window "$window" p
+expect_title "GLIX"
+
+# The focus lost pauses, and the focus back leaves the game paused until P.
+xdotool windowfocus --sync "$window"
+root=$(xwininfo -root | awk '/Window id/ {print $4}')
+xdotool windowfocus "$root"
+expect_title "GLIX - paused"
+sleep 0.2
+shot unfocused1
+sleep 2
+shot unfocused2
+same unfocused1 unfocused2 || fail "the picture changed while the window had no focus"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+[[ "$(xdotool getwindowname "$window")" == "GLIX - paused" ]] ||
+  fail "the focus back ended the pause by itself"
+xdotool key --window "$window" p
+expect_title "GLIX"
+
+# Hidden, the window pauses too, and shows the same picture when it comes back; having lost
+# the focus with it, it stays paused until a click on the picture.
 xdotool windowunmap "$window"
 expect_title "GLIX - paused"
 sleep 2
 xdotool windowmap "$window"
+sleep 0.5
+[[ "$(xdotool getwindowname "$window")" == "GLIX - paused" ]] ||
+  fail "the window shown again went on without the player"
+xdotool mousemove --window "$window" 100 100 click 1
 expect_title "GLIX"
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended"
 echo "window pause: passed"

@@ -37,6 +37,10 @@ function headOf(screen) {
 
 const statusOf = (page) => page.$eval('#status', (status) => status.textContent);
 
+// Resolves once the page has drawn two more frames: what the game showed by now is on the canvas.
+const afterFrames = (page) => page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 // Headless Chromium never hides its one tab; the page is told as a browser tells it.
 function tabThatHides(hiddenAtFirst) {
   let hidden = hiddenAtFirst;
@@ -137,14 +141,22 @@ for (const engine of kEngines) {
            await finish(game);
          });
 
-    // The tab hidden, or the Pause key: the picture and the game's clock stand still until the
-    // tab shows again or Pause is pressed again.
+    // The tab hidden, the Pause key or button, P or the page's focus lost: the picture and the
+    // game's clock stand still until the tab shows again, the same key or button is pressed
+    // again, or the picture is clicked.
     for (const [how, pause, resume] of [
       ['a hidden tab', (page) => page.evaluate(() => setHidden(true)),
        (page) => page.evaluate(() => setHidden(false))],
       ['the Pause key', (page) => page.keyboard.press('Pause'),
        (page) => page.keyboard.press('Pause')],
       ['the Pause button', (page) => page.click('#pause'), (page) => page.click('#pause')],
+      ['P', (page) => page.keyboard.press('p'), (page) => page.keyboard.press('p')],
+      ['the focus lost (a click on the picture goes on)',
+       (page) => page.evaluate(() => {
+         window.dispatchEvent(new FocusEvent('blur'));
+         window.dispatchEvent(new FocusEvent('focus'));  // back, yet the player has not said so
+       }),
+       (page) => page.click('#canvas')],
     ]) {
       test(`${how} pauses the game`, async () => {
         const game = await open({beforeLoad: tabThatHides, beforeLoadArgument: false});
@@ -154,6 +166,7 @@ for (const engine of kEngines) {
         const goingRight = await game.screen((s) => headOf(s) && headOf(s).column > start.column + 1,
                                              5 * kSecond, 'the worm going right');
         await pause(game.page);
+        await afterFrames(game.page);  // the last change before the pause, drawn
         const paused = await readScreen(game.page, glyphs);
         assert.equal(await game.page.title(), 'GLIX - paused');
         assert.match(await statusOf(game.page), /Paused/);
@@ -174,7 +187,8 @@ for (const engine of kEngines) {
       });
     }
 
-    test('the first gamepad steers the worm, and reads as none once pulled out', async () => {
+    test('the first gamepad steers the worm; pulled out, it pauses the game until it is back',
+         async () => {
       const game = await open({beforeLoad: () => {
         window.testPad = {connected: true, axes: [0, 0], buttons: []};
         navigator.getGamepads = () => [null, window.testPad];
@@ -192,14 +206,23 @@ for (const engine of kEngines) {
       });
       const goingDown = await game.screen((s) => headOf(s) && headOf(s).row > row + 2, 5 * kSecond,
                                           'the worm going down');
-      // Pulled out mid-push, the pad reads as no stick at all, which steers left, instead of
-      // keeping its last push down: the same life goes on to the left along its row.
+      // Pulled out mid-push, the pad leaves the worm without control: the game pauses, and
+      // nothing moves until the pad is back.
       await game.page.evaluate(() => { window.testPad.connected = false; });
+      await game.page.waitForFunction(() => document.title === 'GLIX - paused');
+      await afterFrames(game.page);
+      const paused = await readScreen(game.page, glyphs);
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      assert.deepEqual(await readScreen(game.page, glyphs), paused, 'nothing moves');
+      await game.page.evaluate(() => {
+        window.testPad.buttons = Array.from({length: 16}, (_, i) => ({pressed: i === 15}));
+        window.testPad.connected = true;
+      });
+      await game.page.waitForFunction(() => document.title === 'GLIX');
+      // Back and pushed right, it steers on from where the worm stood.
       const down = headOf(goingDown);
-      const lives = textAt(goingDown, 2, 31, 8);
-      await game.screen((s) => headOf(s) && headOf(s).column < down.column - 2 &&
-                               headOf(s).row <= down.row + 2 && textAt(s, 2, 31, 8) === lives,
-                        5 * kSecond, 'the worm going left once the pad is gone');
+      await game.screen((s) => headOf(s) && headOf(s).column > down.column + 2, 5 * kSecond,
+                        'the worm going right once the pad is back');
       await finish(game);
     });
 

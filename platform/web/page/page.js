@@ -143,9 +143,9 @@ const glixPage = (() => {
   function showStatus() {
     if (page.ended) return;
     const parts = [];
-    if (page.paused) parts.push('Paused (Pause key or show the tab to go on)');
+    if (page.paused) parts.push('Paused (P, Pause or a click on the picture goes on)');
     if (!page.sound.started) parts.push('Press a key to start the sound');
-    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; Pause pauses';
+    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; P pauses';
   }
 
   page.sound = makeSound(showStatus);
@@ -166,6 +166,20 @@ const glixPage = (() => {
   document.addEventListener('visibilitychange', () => {
     if (!Module.calledRun) return;
     Module._glix_tab_hidden(document.hidden ? 1 : 0);
+    page.wakeGame();
+  });
+  // The page's focus lost pauses the game, as in a window; a click or tap on the picture
+  // goes on.
+  for (const [type, gained] of [['blur', 0], ['focus', 1]]) {
+    addEventListener(type, (event) => {
+      if (!Module.calledRun || event.target !== window) return;
+      Module._glix_focus(gained);
+      page.wakeGame();
+    });
+  }
+  canvas.addEventListener('pointerdown', () => {
+    if (!Module.calledRun) return;
+    Module._glix_picture_touched();
     page.wakeGame();
   });
   addEventListener('resize', fitCanvas);

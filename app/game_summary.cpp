@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "console/console_error.h"
-#include "console/headless_host.h"
 #include "game/flow.h"
+#include "game/replay_check.h"
 
 namespace glix::app {
 
@@ -17,19 +17,11 @@ float skillOf(const GameState& state) {
   return 0;
 }
 
-TimeNs lengthOf(const Recording& recording) {
-  if (recording.end) return recording.end->atNs;
-  return recording.keys.empty() ? 0 : recording.keys.back().lastReadNs;
-}
-
 }  // namespace
 
 std::optional<GameSummary> summarizeRecording(const Recording& recording) {
-  HeadlessHost host;
-  Console console(host);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
+  VirtualReplay replay(recording);
+  Game& game = replay.game;
   // One entry per game begun, kept up to date after every hand-over: a recording cut short
   // in the middle of a game shows that game as far as it went.
   std::vector<GameSummary> games;
@@ -49,7 +41,7 @@ std::optional<GameSummary> summarizeRecording(const Recording& recording) {
         games.back().room = game.state.room;
       }
     }
-    if (input.unreadInput()) return std::nullopt;
+    if (replay.input.unreadInput()) return std::nullopt;
   } catch (const ReplayEnded&) {
     // Cut short: the games so far are what it holds.
   } catch (const ReplayMismatch&) {
@@ -62,7 +54,7 @@ std::optional<GameSummary> summarizeRecording(const Recording& recording) {
     if (i == 0 || games[i].score > summary.score) summary = games[i];
   }
   summary.games = static_cast<int>(games.size());
-  summary.lengthNs = lengthOf(recording);
+  summary.lengthNs = recording.lengthNs();
   return summary;
 }
 

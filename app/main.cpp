@@ -215,12 +215,6 @@ std::optional<glix::Recording> loadRecording(const std::string& path) {
   return std::get<glix::Recording>(std::move(parsed));
 }
 
-// How long the recorded game went on: to its end line, or to its last key read.
-glix::TimeNs recordingLengthNs(const glix::Recording& recording) {
-  if (recording.end) return recording.end->atNs;
-  return recording.keys.empty() ? 0 : recording.keys.back().lastReadNs;
-}
-
 // Writes the replay as a video instead of showing it, with a progress bar on standard error.
 int writeVideo(const Options& options) {
   std::optional<glix::Recording> recording = loadRecording(options.replayPath);
@@ -231,7 +225,7 @@ int writeVideo(const Options& options) {
       options.videoPath, *glix::videoFormatOf(options.videoPath),
       options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
   RunResult result;
-  glix::ProgressBar progress(recordingLengthNs(*recording), stderr, isatty(STDERR_FILENO) != 0);
+  glix::ProgressBar progress(recording->lengthNs(), stderr, isatty(STDERR_FILENO) != 0);
   try {
     std::string notice;
     const glix::PsfFont font =

@@ -40,6 +40,12 @@ struct Recording {
   std::optional<End> end;
   // The last line, when the file ends in the middle of it; the lines before it are whole.
   std::optional<int> cutLine;
+
+  // How long the recorded run went on: to its end line, or to its last key read.
+  TimeNs lengthNs() const {
+    if (end) return end->atNs;
+    return keys.empty() ? 0 : keys.back().lastReadNs;
+  }
 };
 
 // Larger than any recording a game writes (days of play), and small enough to read whole.

@@ -496,20 +496,16 @@ TEST(Replay, ARecordingCutAnywhereReplaysItsWholeLines) {
   std::size_t line5 = header;
   for (int line = 3; line < 5; ++line) line5 = text.find('\n', line5) + 1;
   const Recording recording = std::get<Recording>(parseRecording(text.substr(0, line5 + 3)));
-  HeadlessHost host;
-  Console console(host);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
+  VirtualReplay replay(recording);
   try {
-    (void)runProgram(game);
+    (void)runProgram(replay.game);
     ADD_FAILURE() << "the replay went past its end";
   } catch (const ReplayEnded& ended) {
     EXPECT_EQ(ended.why,
               "the recording stops here: line 5 is cut off in the middle, as a full disk or a "
               "program killed while it wrote leaves it");
   }
-  EXPECT_EQ(input.unreadInput(), std::nullopt);
+  EXPECT_EQ(replay.input.unreadInput(), std::nullopt);
 }
 
 TEST(Replay, ARecordingCutShortStopsWhereItEnds) {
@@ -517,20 +513,16 @@ TEST(Replay, ARecordingCutShortStopsWhereItEnds) {
       "glix-recording 1\nwait-count-us 1000\nempty 40 +9000\nkey 49 +0\nend signal 2 +10\n");
   const Recording& recording = std::get<Recording>(parsed);
   EXPECT_EQ(checkRecording(recording), std::nullopt);
-  HeadlessHost host;
-  Console console(host);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
+  VirtualReplay replay(recording);
   try {
-    (void)runProgram(game);
+    (void)runProgram(replay.game);
     ADD_FAILURE() << "the replay went past its end";
   } catch (const ReplayEnded& ended) {
     EXPECT_EQ(ended.why, "the recording was cut short here: signal 2 (SIGINT)");
   }
   // The control prompt, shown until the program was ended: 9 s and 10 ms in.
-  EXPECT_GE(host.now(), ms(9010));
-  EXPECT_EQ(shownText(game.screen(), 9, 12, 24), "(J)oystick OR (K)eyboard");
+  EXPECT_GE(replay.host.now(), ms(9010));
+  EXPECT_EQ(shownText(replay.game.screen(), 9, 12, 24), "(J)oystick OR (K)eyboard");
 }
 
 }  // namespace

@@ -1,18 +1,9 @@
 # glix --replay FILE --video OUT as a user runs it: a video of the game kept in the tree with
 # a progress bar, and the ways it is refused, each with one line, its exit status and no
 # file left behind, nor one half-written when the export is interrupted.
-set -uo pipefail
-BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
-GLIX="$BUILD_DIR/app/glix"
+source "$(dirname "$0")/e2e_setup.bash"
 TREE=$(cd "$(dirname "$0")/../.." && pwd)
 GAME="$TREE/docs/pictures/game.rec"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
 
 # run ARGS...: runs glix without a terminal or display; sets status and err.
 run() {
@@ -72,5 +63,4 @@ for signal in INT TERM; do
   expect_folder "game.mp4 " "after SIG$signal"
 done
 
-[ "$FAILURES" = 0 ] && echo "video export: passed"
-exit "$((FAILURES > 0))"
+finish

@@ -1,7 +1,9 @@
 // Kept games and replays in the page, in headless Chromium: a game played with real key
 // events is kept in IndexedDB, replays in glix-sim to the same end screen and score, and its
 // link replays in the page to the same end screen; links, addresses and dropped files that
-// hold no good recording show the native reader's message.
+// hold no good recording show the native reader's message. Chromium alone for now: in headless
+// Firefox ESR a link replayed after a long game in the same browser context plays to its end,
+// yet its canvas reads back blank, for a reason not yet found.
 'use strict';
 
 const assert = require('node:assert/strict');

@@ -1,4 +1,5 @@
 // The WebAssembly build prints numbers and draws random numbers exactly as this machine does.
+// The numbers come from the WebAssembly module alone, the same in every engine, so one runs it.
 'use strict';
 
 const assert = require('node:assert/strict');

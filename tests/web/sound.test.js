@@ -1,5 +1,7 @@
 // The page's sound as it comes out of the tone renderer that runs on its audio thread, in
 // headless Chromium: the samples themselves, not only the tones handed over.
+// Headless Firefox finds no audio device on a machine without a sound server, and its audio
+// context never runs there, so there are no samples to take.
 'use strict';
 
 const assert = require('node:assert/strict');

@@ -1,5 +1,6 @@
 // The page's ?wait-count-us= goes by the command line's number rule: digits only, 1 to
 // 100000. A value the rule refuses is said on the console, and the game keeps its default.
+// The rule runs in the WebAssembly module, the same in every engine, so one runs it.
 'use strict';
 
 const assert = require('node:assert/strict');

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/replay_check.h"
+#include "runs/replay_check.h"
 
 namespace glix::app {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "console/replay.h"
+#include "console/recording/replay.h"
 
 namespace glix::app {
 

@@ -10,8 +10,8 @@
 
 #include "app/checked_recording.h"
 #include "app/video_options.h"
-#include "console/console.h"
-#include "console/replay.h"
+#include "console/machine/console.h"
+#include "console/recording/replay.h"
 #include "game/flow.h"
 #include "game/game.h"
 #include "game/shown_characters.h"

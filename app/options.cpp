@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "console/number_option.h"
+#include "console/command_line/number_option.h"
 #include "platform/video/video_format.h"
 
 namespace glix::app {

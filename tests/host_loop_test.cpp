@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_host.h"
-#include "console/host_loop.h"
-#include "console/pause_state.h"
-#include "console/text_screen.h"
+#include "console/host_loop/headless_host.h"
+#include "console/host_loop/host_loop.h"
+#include "console/host_loop/pause_state.h"
+#include "console/machine/text_screen.h"
 
 namespace glix::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <regex>
 #include <thread>
 
-#include "console/console.h"
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
 #include "full_pipe.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"

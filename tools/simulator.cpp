@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "console/console.h"
-#include "console/cp437.h"
+#include "console/machine/console.h"
+#include "console/machine/cp437.h"
 #include "game/flow.h"
 
 namespace glix::sim {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/host_loop.h"
-#include "console/input.h"
-#include "console/text_screen.h"
+#include "console/host_loop/host_loop.h"
+#include "console/machine/input.h"
+#include "console/machine/text_screen.h"
 #include "platform/common/real_clock.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/psf_font.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/host_loop.h"
-#include "console/input.h"
-#include "console/text_screen.h"
+#include "console/host_loop/host_loop.h"
+#include "console/machine/input.h"
+#include "console/machine/text_screen.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"

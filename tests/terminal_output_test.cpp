@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "console/machine/console.h"
 #include "platform/common/real_clock.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/signal_watch.h"

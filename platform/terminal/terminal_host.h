@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/host_loop.h"
-#include "console/input.h"
-#include "console/text_screen.h"
+#include "console/host_loop/host_loop.h"
+#include "console/machine/input.h"
+#include "console/machine/text_screen.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
@@ -19,10 +19,10 @@ namespace glix {
 // keystroke ends an idle wait at once, and every wait first shows what changed on the
 // screen. Nothing written to the terminal makes the game wait: while the terminal has not
 // taken the last frame, the frames that come meanwhile are not made, and the next one it
-// gets holds only what changed since the frame it took. The game stands still while it cannot be
-// seen (the terminal too small for the screen, the program suspended) and while paused by P; a
-// paused game says so in the terminal's title and, where the terminal has rows to spare, below the
-// screen.
+// gets holds only what changed since the frame it took. The game stands still while it
+// cannot be seen (the terminal too small for the screen, the program suspended) and while
+// paused by Esc; a paused game says so in the terminal's title and, where the terminal has
+// rows to spare, below the screen.
 class TerminalHost final : private HostBackend, public LoopHost {
  public:
   TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/glyph_width.h"

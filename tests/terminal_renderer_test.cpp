@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/screen_placement.h"

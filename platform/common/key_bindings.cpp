@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/text_lines.h"
+#include "console/command_line/text_lines.h"
 
 namespace glix {
 

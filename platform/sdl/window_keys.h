@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/host_events.h"
-#include "console/input.h"
+#include "console/host_loop/host_events.h"
+#include "console/machine/input.h"
 #include "platform/common/key_bindings.h"
 #include "platform/common/pc_keys.h"
 

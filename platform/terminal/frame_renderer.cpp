@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/glyph_width.h"
 
 namespace glix {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 
 namespace glix {
 

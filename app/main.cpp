@@ -16,13 +16,13 @@
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
-#include "console/console.h"
-#include "console/pausable_clock.h"
-#include "console/recording.h"
-#include "console/replay.h"
+#include "console/host_loop/pausable_clock.h"
+#include "console/machine/console.h"
+#include "console/recording/recording.h"
+#include "console/recording/replay.h"
 #include "game/flow.h"
-#include "game/replay_check.h"
 #include "game/shown_characters.h"
+#include "platform/common/fault_signals.h"
 #include "platform/common/real_clock.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
@@ -35,6 +35,7 @@
 #include "platform/terminal/terminal_session.h"
 #include "platform/video/video_error.h"
 #include "platform/video/video_host.h"
+#include "runs/replay_check.h"
 
 namespace {
 
@@ -351,6 +352,9 @@ int play(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A fault in any host still finishes the recording that is open.
+  glix::setFaultCleanup(
+      [](int signal) { (void)glix::RecordingWriter::finishFromSignalHandler(signal); });
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const glix::app::ParsedOptions parsed = glix::app::parseOptions(arguments);
   if (!parsed.error.empty()) {

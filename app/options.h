@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/option_table.h"
-#include "console/timing.h"
+#include "console/command_line/option_table.h"
+#include "console/machine/timing.h"
 #include "platform/audio/sound_options.h"
 
 namespace glix::app {

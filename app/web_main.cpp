@@ -9,20 +9,20 @@
 
 #include "app/web_games.h"
 #include "app/web_prompts.h"
-#include "console/console.h"
-#include "console/number_option.h"
-#include "console/pausable_clock.h"
-#include "console/recording.h"
-#include "console/replay.h"
-#include "console/text_lines.h"
+#include "console/command_line/number_option.h"
+#include "console/command_line/text_lines.h"
+#include "console/host_loop/pausable_clock.h"
+#include "console/machine/console.h"
+#include "console/recording/recording.h"
+#include "console/recording/replay.h"
 #include "game/flow.h"
-#include "game/replay_check.h"
 #include "platform/picture/psf_font.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_events.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_stick.h"
+#include "runs/replay_check.h"
 
 namespace {
 

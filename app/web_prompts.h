@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 
 namespace glix::web {
 

@@ -1,4 +1,4 @@
-#include "console/recording.h"
+#include "console/recording/recording.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include <tuple>
 #include <variant>
 
-#include "console/replay.h"
-#include "game/replay_check.h"
+#include "console/recording/replay.h"
 #include "game_fixture.h"
+#include "runs/replay_check.h"
 #include "tools/allocation_counter.h"
 
 namespace glix::testing {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/sdl/window_keys.h"
 
 namespace glix {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/headless_host.h"
-#include "console/replay.h"
+#include "console/host_loop/headless_host.h"
+#include "console/recording/replay.h"
 #include "game/game.h"
 #include "platform/picture/psf_font.h"
 #include "platform/video/video_writer.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "console/host_events.h"
-#include "console/input.h"
+#include "console/host_loop/host_events.h"
+#include "console/machine/input.h"
 #include "platform/common/pc_keys.h"
 
 namespace glix {

@@ -114,7 +114,7 @@ void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& eve
 void TerminalHost::writePausedNote(bool shown) {
   noteShown_ = shown;
   if (!placement_) return;
-  const int row = placement_->top + TextScreen::kRows;
+  const int row = placement_->top + placement_->rows;
   if (row >= size_.rows) return;  // no row to spare: the title says it alone
   const int width = shownWidth_ * placement_->columnsPerCell;
   const int column = placement_->left + (width - static_cast<int>(kPausedNote.size())) / 2;

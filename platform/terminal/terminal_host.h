@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/host_loop.h"
-#include "console/input.h"
-#include "console/text_screen.h"
+#include "console/host_loop/host_loop.h"
+#include "console/machine/input.h"
+#include "console/machine/text_screen.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
@@ -17,7 +17,7 @@ namespace glix {
 // The console on a real terminal: waits sleep in ppoll on the terminal's input so that a
 // keystroke ends an idle wait at once, and every wait first shows what changed on the
 // screen. The game stands still while it cannot be seen (the terminal too small for the
-// screen, the program suspended) and while paused by P; a paused game says so in the
+// screen, the program suspended) and while paused by Esc; a paused game says so in the
 // terminal's title and, where the terminal has rows to spare, below the screen.
 class TerminalHost final : private HostBackend, public LoopHost {
  public:

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/web/page_calls.h"
 
 namespace glix {

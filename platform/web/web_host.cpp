@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/palette.h"
+#include "console/machine/palette.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/screen_cells.h"
 #include "platform/web/web_keys.h"

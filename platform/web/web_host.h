@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/host_loop.h"
-#include "console/input.h"
-#include "console/text_screen.h"
+#include "console/host_loop/host_loop.h"
+#include "console/machine/input.h"
+#include "console/machine/text_screen.h"
 #include "platform/common/pc_keys.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "console/utf8.h"
+#include "console/machine/utf8.h"
 
 namespace glix {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/host_events.h"
-#include "console/input.h"
+#include "console/host_loop/host_events.h"
+#include "console/machine/input.h"
 #include "platform/common/pc_keys.h"
 
 namespace glix {

@@ -169,7 +169,7 @@ for (const engine of kEngines) {
            await finish(game);
          });
 
-    // The tab hidden, the Pause key or button, P or the page's focus lost: the picture and the
+    // The tab hidden, the Pause key or button, Esc or the page's focus lost: the picture and the
     // game's clock stand still until the tab shows again, the same key or button is pressed
     // again, or the picture is clicked.
     for (const [how, pause, resume] of [
@@ -178,7 +178,7 @@ for (const engine of kEngines) {
       ['the Pause key', (page) => page.keyboard.press('Pause'),
        (page) => page.keyboard.press('Pause')],
       ['the Pause button', (page) => page.click('#pause'), (page) => page.click('#pause')],
-      ['P', (page) => page.keyboard.press('p'), (page) => page.keyboard.press('p')],
+      ['Esc', (page) => page.keyboard.press('Escape'), (page) => page.keyboard.press('Escape')],
       ['the focus lost (a click on the picture goes on)',
        (page) => page.evaluate(() => {
          window.dispatchEvent(new FocusEvent('blur'));

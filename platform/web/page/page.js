@@ -164,9 +164,9 @@ const glixPage = (() => {
   function showStatus() {
     if (page.ended) return;
     const parts = [];
-    if (page.paused) parts.push('Paused (P, Pause or a click on the picture goes on)');
+    if (page.paused) parts.push('Paused (Esc, Pause or a click on the picture goes on)');
     if (!page.sound.started) parts.push('Press a key to start the sound');
-    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; P pauses';
+    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; Esc pauses';
   }
 
   page.sound = makeSound(showStatus);

@@ -10,13 +10,16 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/checked_recording.h"
 #include "app/kept_games.h"
 #include "app/key_file.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
+#include "app/video_program.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
 #include "console/recording/recording.h"
@@ -34,9 +37,6 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
-#include "platform/video/video_error.h"
-#include "platform/video/video_host.h"
-#include "runs/replay_check.h"
 
 namespace {
 
@@ -199,55 +199,12 @@ bool terminalCanPlay() {
 
 // Reads and checks the recording to replay, before anything is shown; says what is wrong.
 std::optional<glix::Recording> loadRecording(const std::string& path) {
-  auto parsed = glix::readRecordingFile(path);
-  std::optional<glix::RecordingError> error;
-  if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
-    error = *wrong;
-  } else {
-    error = glix::checkRecording(std::get<glix::Recording>(parsed));
-  }
-  if (error && error->line == 0) {
-    std::fprintf(stderr, "glix: %s\n", error->message.c_str());
+  auto checked = glix::app::readCheckedRecording(path);
+  if (const auto* why = std::get_if<std::string>(&checked)) {
+    std::fprintf(stderr, "glix: %s\n", why->c_str());
     return std::nullopt;
   }
-  if (error) {
-    std::fprintf(stderr, "glix: %s: line %d: %s\n", path.c_str(), error->line,
-                 error->message.c_str());
-    return std::nullopt;
-  }
-  return std::get<glix::Recording>(std::move(parsed));
-}
-
-// Writes the replay as a video instead of showing it, with a progress bar on standard error.
-int writeVideo(const Options& options) {
-  std::optional<glix::Recording> recording = loadRecording(options.replayPath);
-  if (!recording) return 1;
-  // A video is the window's picture: the window's font, its scale, its volume.
-  constexpr int kDefaultVideoScale = 2;
-  const glix::VideoWriter::Settings settings{
-      options.videoPath, *glix::videoFormatOf(options.videoPath),
-      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
-  RunResult result;
-  glix::ProgressBar progress(recording->lengthNs(), stderr, isatty(STDERR_FILENO) != 0);
-  try {
-    std::string notice;
-    const glix::PsfFont font =
-        glix::loadGameFont(options.fontPath.empty() ? glix::defaultFontPath() : options.fontPath,
-                           glix::gameCharacters(), notice);
-    if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
-    glix::VideoHost host(settings, font, &progress);
-    result = runOn(host, options, InputFiles{nullptr, &*recording, {}, false});
-    if (!result.replayRefused) host.finish();
-  } catch (const glix::FontError& error) {
-    std::fprintf(stderr, "glix: %s\n", error.what());
-    return 1;
-  } catch (const glix::VideoError& error) {
-    progress.abandon();
-    std::fprintf(stderr, "glix: %s\n", error.what());
-    return 1;
-  }
-  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
-  return result.status;
+  return std::get<glix::Recording>(std::move(checked));
 }
 
 std::string keptFolder() {
@@ -277,7 +234,7 @@ int play(Options options) {
     }
     if (chosen) options.replayPath = chosen->path;
   }
-  if (!options.videoPath.empty()) return writeVideo(options);
+  if (!options.videoPath.empty()) return glix::app::runVideoProgram(options);
   // The player's own keys; a file they wrote that cannot be read is said before anything
   // starts, rather than a game played with keys they did not mean.
   const glix::app::KeyFile keyFile = glix::app::readKeyFile(

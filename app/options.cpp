@@ -244,6 +244,8 @@ std::string helpText() {
          "\nOptions:\n" + optionTableHelp(optionTable());
 }
 
-std::string versionText() { return "glix " GLIX_VERSION "\n"; }
+std::string versionText(std::string_view program) {
+  return std::string(program) + " " GLIX_VERSION "\n";
+}
 
 }  // namespace glix::app

@@ -6,6 +6,7 @@
 
 #include "console/machine/palette.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/screen_cells.h"
 #include "platform/web/web_keys.h"
 
 namespace glix {
@@ -38,6 +39,7 @@ WebHost::WebHost(const PsfFont& font, HostParts parts)
 }
 
 void WebHost::present(const TextScreen& screen, std::vector<HostEvent>&) {
+  shareScreenCells(screen);
   if (screen.revision() == shownRevision_) return;
   shownRevision_ = screen.revision();
   if (!renderer_.draw(screen)) return;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace glix {
 
@@ -24,13 +25,14 @@ constexpr std::string_view kPausedNote = "paused";
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-                           AmbiguousWidth ambiguous, HostParts parts)
+                           AmbiguousWidth ambiguous, HostParts parts, KeyBindings keys)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       session_(session),
       signals_(signals),
       renderer_(depth, ambiguous),
       size_(session.size()),
-      terminal_(session.outputFd()) {}
+      terminal_(session.outputFd()),
+      bindings_(std::move(keys)) {}
 
 TerminalHost::~TerminalHost() {
   // What the terminal has not taken goes no more: the session gives the terminal back whole.
@@ -195,7 +197,7 @@ void TerminalHost::readInput(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   }
   decoder_.expire(realClockNow(), keys_);
   // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
-  for (const KeyPress& key : keys_) events.push_back(host_event::Key{key});
+  for (const KeyPress& key : keys_) events.push_back(host_event::Key{bindings_.apply(key)});
   keys_.clear();
 }
 

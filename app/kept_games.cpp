@@ -11,8 +11,8 @@
 #include <cstring>
 #include <numeric>
 
-#include "console/number_option.h"
-#include "console/replay.h"
+#include "console/command_line/number_option.h"
+#include "console/recording/replay.h"
 
 namespace glix::app {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/game_summary.h"
+#include "runs/game_summary.h"
 
 namespace glix::app {
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "console/recording.h"
+#include "console/recording/recording.h"
 
 namespace glix::app {
 

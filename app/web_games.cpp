@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "app/game_summary.h"
-#include "console/replay.h"
+#include "console/recording/replay.h"
+#include "runs/game_summary.h"
 
 // clang-format off
 EM_ASYNC_JS(int, glix_replay_size, (), { return await glixGames.replaySize(); });
@@ -69,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int glix_summarize(const char* text, double* out) {
   auto parsed = glix::parseRecording(text);
   const auto* recording = std::get_if<glix::Recording>(&parsed);
   if (recording == nullptr) return 0;
-  const auto summary = glix::app::summarizeRecording(*recording);
+  const auto summary = glix::summarizeRecording(*recording);
   if (!summary) return 0;
   const double values[] = {static_cast<double>(summary->games),
                            summary->score,

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "app/web_games.h"
-#include "console/console.h"
-#include "console/number_option.h"
-#include "console/pausable_clock.h"
-#include "console/recording.h"
-#include "console/replay.h"
-#include "console/text_lines.h"
+#include "app/web_prompts.h"
+#include "console/command_line/number_option.h"
+#include "console/command_line/text_lines.h"
+#include "console/host_loop/pausable_clock.h"
+#include "console/machine/console.h"
+#include "console/recording/recording.h"
+#include "console/recording/replay.h"
 #include "game/flow.h"
-#include "game/replay_check.h"
 #include "platform/picture/psf_font.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_events.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_stick.h"
+#include "runs/replay_check.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ std::string play(const glix::PsfFont& font) {
   }
   glix::app::FastHost fast(host, recording ? glix::web::replaySpeedAsked() : 1);
   glix::Console console(fast);
+  const glix::web::PromptWatch prompts(console.screen());
   std::optional<glix::ReplayInput> input;
   std::optional<glix::RecordingWriter> recorder;
   if (recording) {

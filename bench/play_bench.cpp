@@ -3,7 +3,7 @@
 // tone queue (the clock moves on so that it never fills). Also counts allocations per tick.
 #include <benchmark/benchmark.h>
 
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "game/flow.h"
 #include "game/play_tick.h"
 #include "game/rooms.h"

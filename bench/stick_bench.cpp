@@ -1,7 +1,7 @@
 // What one joystick sample costs: play takes two in every step under joystick control.
 #include <benchmark/benchmark.h>
 
-#include "console/joystick.h"
+#include "console/machine/joystick.h"
 #include "platform/sdl/sdl_session.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
+#include "console/machine/console.h"
 #include "game/flow.h"
 #include "platform/terminal/frame_renderer.h"
 #include "tools/simulator.h"

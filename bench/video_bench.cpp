@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console.h"
-#include "console/headless_host.h"
-#include "console/recording.h"
-#include "console/replay.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
+#include "console/recording/recording.h"
+#include "console/recording/replay.h"
 #include "game/cells.h"
 #include "game/flow.h"
 #include "game/game.h"

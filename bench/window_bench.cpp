@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/picture/window_layout.h"
 

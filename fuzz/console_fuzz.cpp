@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/console_error.h"
-#include "console/conversions.h"
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
+#include "console/machine/console_error.h"
+#include "console/machine/conversions.h"
 
 namespace {
 

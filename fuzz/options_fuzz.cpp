@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "console/number_option.h"
+#include "console/command_line/number_option.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

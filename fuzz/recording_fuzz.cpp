@@ -6,8 +6,8 @@
 #include <string_view>
 #include <variant>
 
-#include "console/replay.h"
-#include "game/replay_check.h"
+#include "console/recording/replay.h"
+#include "runs/replay_check.h"
 
 namespace {
 

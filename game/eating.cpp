@@ -1,6 +1,6 @@
 #include "game/eating.h"
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/cells.h"
 #include "game/room_frame.h"
 #include "game/screen_lines.h"

@@ -1,6 +1,6 @@
 #include "game/flow.h"
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/controls.h"
 #include "game/eating.h"
 #include "game/end_screens.h"

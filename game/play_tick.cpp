@@ -1,6 +1,6 @@
 #include "game/play_tick.h"
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/cells.h"
 #include "game/status.h"
 #include "game/steering.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/screen_lines.h"
 
 namespace glix {

@@ -1,6 +1,6 @@
 #include "game/room_frame.h"
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/cells.h"
 
 namespace glix {

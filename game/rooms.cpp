@@ -1,6 +1,6 @@
 #include "game/rooms.h"
 
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 #include "game/room_frame.h"
 #include "game/room_layouts.h"
 #include "game/status.h"

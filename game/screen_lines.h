@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/console.h"
+#include "console/machine/console.h"
 
 namespace glix {
 

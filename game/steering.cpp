@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/conversions.h"
-#include "console/stick_bands.h"
+#include "console/machine/conversions.h"
+#include "console/machine/stick_bands.h"
 
 namespace glix {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 
 namespace glix::server {
 

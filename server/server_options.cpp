@@ -1,7 +1,7 @@
 #include "server/server_options.h"
 
-#include "console/number_option.h"
-#include "console/option_table.h"
+#include "console/command_line/number_option.h"
+#include "console/command_line/option_table.h"
 
 namespace glix::server {
 

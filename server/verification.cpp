@@ -1,10 +1,10 @@
 #include "server/verification.h"
 
-#include "app/game_summary.h"
-#include "console/recording_format.h"
-#include "console/replay.h"
-#include "console/timing.h"
-#include "console/utf8.h"
+#include "console/machine/timing.h"
+#include "console/machine/utf8.h"
+#include "console/recording/recording_format.h"
+#include "console/recording/replay.h"
+#include "runs/game_summary.h"
 
 namespace glix::server {
 
@@ -58,10 +58,10 @@ std::variant<ProvenFacts, Refusal> verifyRecording(std::string_view text,
     return Refusal{"the recording is longer than this board proves (" +
                    std::to_string(limits.longestRunNs / 60'000'000'000) + " minutes of play)"};
   }
-  const app::PlayedRun run = app::playRecordedGames(recording);
+  const PlayedRun run = playRecordedGames(recording);
   if (run.error) return Refusal{lineMessage(*run.error)};
-  const app::PlayedGame* best = nullptr;
-  for (const app::PlayedGame& game : run.games) {
+  const PlayedGame* best = nullptr;
+  for (const PlayedGame& game : run.games) {
     if (!game.finished) continue;
     if (best == nullptr || game.score > best->score) best = &game;
   }

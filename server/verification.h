@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 #include "server/board_entry.h"
 
 namespace glix::server {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
-#include "console/console_error.h"
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
+#include "console/machine/console_error.h"
 #include "screen_text.h"
 
 namespace glix::testing {

@@ -1,9 +1,9 @@
-#include "console/conversions.h"
+#include "console/machine/conversions.h"
 
 #include <gtest/gtest.h>
 
-#include "console/number_format.h"
-#include "console/random.h"
+#include "console/machine/number_format.h"
+#include "console/machine/random.h"
 #include "console_fixture.h"
 
 namespace glix::testing {

@@ -1,8 +1,8 @@
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 
 #include <gtest/gtest.h>
 
-#include "console/utf8.h"
+#include "console/machine/utf8.h"
 
 namespace glix::testing {
 namespace {

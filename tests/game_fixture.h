@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/console.h"
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
 #include "game/eating.h"
 #include "game/flow.h"
 #include "game/game.h"

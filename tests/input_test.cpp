@@ -1,12 +1,12 @@
-#include "console/input.h"
+#include "console/machine/input.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 
-#include "console/joystick.h"
-#include "console/timing.h"
+#include "console/machine/joystick.h"
+#include "console/machine/timing.h"
 #include "console_fixture.h"
 
 namespace glix::testing {

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "app/replay_speed.h"
-#include "console/recording.h"
+#include "console/recording/recording.h"
 #include "game/flow.h"
 #include "game_fixture.h"
 
 namespace glix::testing {
 namespace {
 
-using app::GameSummary;
 using app::KeptGame;
+using glix::GameSummary;
 
 constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 
@@ -197,7 +197,7 @@ TEST(KeptGames, ASummaryIsTheGameAsItEnded) {
   TempFolder folder;
   const PlayedGame played = playOneGame(folder.path + "/game", 1500);
   ASSERT_GT(played.end.score, 0) << "the seeking player should eat a mushroom";
-  const std::optional<GameSummary> summary = app::summarizeRecording(parsed(played.text));
+  const std::optional<GameSummary> summary = summarizeRecording(parsed(played.text));
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->games, 1);
   EXPECT_EQ(summary->score, played.end.score);
@@ -208,10 +208,10 @@ TEST(KeptGames, ASummaryIsTheGameAsItEnded) {
 
   // Cut short at the title: no game began; a recording the game cannot have made: none.
   const auto atTitle =
-      app::summarizeRecording(parsed("glix-recording 1\nwait-count-us 1000\nend signal 2 +500\n"));
+      summarizeRecording(parsed("glix-recording 1\nwait-count-us 1000\nend signal 2 +500\n"));
   ASSERT_TRUE(atTitle);
   EXPECT_EQ(atTitle->games, 0);
-  EXPECT_FALSE(app::summarizeRecording(
+  EXPECT_FALSE(summarizeRecording(
       parsed("glix-recording 1\nwait-count-us 1000\nkey 49 +10\nend quit +20\n")));
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/number_format.h"
-#include "console/random.h"
+#include "console/machine/number_format.h"
+#include "console/machine/random.h"
 
 namespace {
 

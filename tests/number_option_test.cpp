@@ -1,4 +1,4 @@
-#include "console/number_option.h"
+#include "console/command_line/number_option.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/pausable_clock.h"
+#include "console/host_loop/pausable_clock.h"
 
 #include <gtest/gtest.h>
 

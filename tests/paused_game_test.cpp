@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/headless_host.h"
-#include "console/pausable_clock.h"
+#include "console/host_loop/headless_host.h"
+#include "console/host_loop/pausable_clock.h"
 #include "game/flow.h"
 #include "game/game.h"
 

@@ -1,5 +1,5 @@
 // A play tick allocates nothing: the counter of every allocation of the test binary shows it.
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "game/eating.h"
 #include "game/flow.h"
 #include "game/play_tick.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/recording.h"
-#include "console/replay.h"
+#include "console/recording/recording.h"
+#include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "tools/path_finding_player.h"
 

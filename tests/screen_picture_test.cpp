@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/picture/window_layout.h"
 #include "window_fixture.h"

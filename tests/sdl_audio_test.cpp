@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "console/sound.h"
+#include "console/machine/sound.h"
 #include "platform/sdl/sdl_session.h"
 #include "sdl_fixture.h"
 #include "sound_analysis.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "console/host.h"
+#include "console/machine/host.h"
 
 namespace glix::testing {
 

@@ -2,8 +2,8 @@
 // joysticks standing in for a gamepad and a plain stick.
 #include <gtest/gtest.h>
 
-#include "console/joystick.h"
-#include "console/stick_bands.h"
+#include "console/machine/joystick.h"
+#include "console/machine/stick_bands.h"
 #include "platform/sdl/sdl_session.h"
 #include "sdl_fixture.h"
 

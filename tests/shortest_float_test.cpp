@@ -1,4 +1,4 @@
-#include "console/shortest_float.h"
+#include "console/machine/shortest_float.h"
 
 #include <gtest/gtest.h>
 

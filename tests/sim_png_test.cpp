@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/machine/cp437.h"
+#include "console/machine/utf8.h"
 #include "platform/picture/psf_font.h"
 #include "png_reader.h"
 #include "tools/simulator.h"

@@ -1,4 +1,4 @@
-#include "console/sound.h"
+#include "console/machine/sound.h"
 
 #include "console_fixture.h"
 

@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "console/console.h"
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
+#include "console/machine/console.h"
 #include "game/flow.h"
 #include "game/game.h"
 #include "game/steering.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/glyph_width.h"
@@ -15,6 +15,7 @@ namespace glix::testing {
 
 // What is wrong with how `terminal` shows `frame` at `placement`, drawn by a renderer that
 // takes the glyphs of ambiguous width as `ambiguous`: at most `limit` faults, none when right.
+// Only the rows that the placement shows are looked at.
 // Every cell shows its glyph in its colours in its first column, blanks their background
 // alone. The second column of a two-column cell repeats a block, or is blank; a glyph that
 // the renderer cannot be sure of may instead cover it (the terminal drew it two columns
@@ -23,7 +24,7 @@ inline std::vector<std::string> frameFaults(const TerminalModel& terminal, const
                                             ScreenPlacement placement, ColourDepth depth,
                                             AmbiguousWidth ambiguous, std::size_t limit = 5) {
   std::vector<std::string> faults;
-  for (int row = 0; row < TextScreen::kRows && faults.size() < limit; ++row) {
+  for (int row = 0; row < placement.rows && faults.size() < limit; ++row) {
     for (int column = 0; column < frame.width() && faults.size() < limit; ++column) {
       const Cell cell = frame.at(column, row);
       std::string foreground;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/cursor_moves.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/screen_placement.h"
@@ -45,7 +45,7 @@ struct RendererShowing {
 // A terminal just big enough for the screen at `placement`: the screen's last column is the
 // terminal's last.
 TerminalModel terminalFor(ScreenPlacement placement, bool ambiguousWide = false) {
-  return TerminalModel(2 * placement.top + TextScreen::kRows,
+  return TerminalModel(2 * placement.top + placement.rows,
                        placement.left + 40 * placement.columnsPerCell, ambiguousWide);
 }
 
@@ -103,8 +103,13 @@ TEST(ScreenPlacement, CentresTheScreenOrSaysItDoesNotFit) {
       {{25, 79}, ScreenPlacement{1, 0, 19}},
       {{25, 40}, ScreenPlacement{1, 0, 0}},
       {{28, 45}, ScreenPlacement{1, 1, 2}},
+      // One row short: all but the colour bar, from the top.
+      {{24, 80}, ScreenPlacement{2, 0, 0, 24}},
+      {{24, 100}, ScreenPlacement{2, 0, 10, 24}},
+      {{24, 40}, ScreenPlacement{1, 0, 0, 24}},
       {{25, 39}, std::nullopt},
-      {{24, 80}, std::nullopt},
+      {{24, 39}, std::nullopt},
+      {{23, 80}, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(placeScreen(c.terminal, 40, 25), c.placement)
@@ -144,7 +149,10 @@ TEST(CursorMoves, TakeTheShortestWayFromWhatIsKnown) {
 }
 
 TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
-  const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7}, {1, 0, 0}, {1, 2, 5}};
+  // The last two on a terminal one row short: a cell of the row left out written anywhere
+  // would show on the terminal's last row.
+  const ScreenPlacement placements[] = {{2, 0, 0}, {2, 3, 7},     {1, 0, 0},
+                                        {1, 2, 5}, {2, 0, 0, 24}, {1, 0, 3, 24}};
   // A renderer that is not sure of the ambiguous width must be right on terminals of either
   // kind; one told that they take one column, on such a terminal.
   struct Widths {
@@ -159,8 +167,9 @@ TEST(FrameRenderer, WholeFramesAndChangesShowOnTheTerminalAsTheFrame) {
       for (const ScreenPlacement& placement : placements) {
         SCOPED_TRACE(::testing::Message()
                      << "placement " << placement.columnsPerCell << "," << placement.top << ","
-                     << placement.left << " depth " << static_cast<int>(depth) << " ambiguous "
-                     << static_cast<int>(width.renderer) << " wide " << width.terminalWide);
+                     << placement.left << " rows " << placement.rows << " depth "
+                     << static_cast<int>(depth) << " ambiguous " << static_cast<int>(width.renderer)
+                     << " wide " << width.terminalWide);
         FrameMaker maker;
         Frame frame = maker.make();
         TerminalModel terminal = terminalFor(placement, width.terminalWide);
@@ -384,7 +393,7 @@ TEST(FrameRenderer, TooSmallShowsTheMessageOnceThenTheScreenWhole) {
   std::string message;
   terminal.renderer.renderTooSmall({20, 30}, shown, message);
   EXPECT_EQ(message,
-            "\x1b[0m\x1b[2J\x1b[HTerminal too small.\r\nGLIX needs 40x25,"
+            "\x1b[0m\x1b[2J\x1b[HTerminal too small.\r\nGLIX needs 40x24,"
             "\r\n80x25 is best;\r\nthis one is 30x20.");
   std::string again;
   terminal.renderer.renderTooSmall({20, 30}, shown, again);

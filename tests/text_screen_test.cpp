@@ -1,4 +1,4 @@
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 
 #include "console_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "console/utf8.h"
+#include "console/machine/utf8.h"
 
 #include <gtest/gtest.h>
 

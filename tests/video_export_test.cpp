@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 #include "png_reader.h"
 #include "sound_analysis.h"
 #include "tools/sim_replay.h"

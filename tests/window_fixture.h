@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 
 namespace glix::testing {
 

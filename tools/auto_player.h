@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "game/game.h"
 
 namespace glix::sim {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/number_option.h"
+#include "console/command_line/number_option.h"
 #include "game/shown_characters.h"
 #include "platform/picture/game_font.h"
 #include "platform/picture/png_file.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 #include "game/cells.h"
 #include "game/flow.h"
 #include "platform/picture/screen_picture.h"

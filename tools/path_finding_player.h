@@ -6,7 +6,7 @@
 #include <deque>
 #include <utility>
 
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "game/game.h"
 
 namespace glix::sim {

@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "console/number_option.h"
-#include "console/option_table.h"
+#include "console/command_line/number_option.h"
+#include "console/command_line/option_table.h"
 
 namespace glix::sim {
 

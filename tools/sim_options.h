@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/timing.h"
+#include "console/machine/timing.h"
 
 namespace glix::sim {
 

@@ -1,6 +1,6 @@
 #include "tools/sim_replay.h"
 
-#include "console/console.h"
+#include "console/machine/console.h"
 #include "tools/simulator.h"
 
 namespace glix::sim {

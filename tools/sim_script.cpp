@@ -3,7 +3,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "console/text_lines.h"
+#include "console/command_line/text_lines.h"
 #include "game/state.h"
 #include "platform/video/video_format.h"
 

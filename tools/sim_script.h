@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/input.h"
-#include "console/replay.h"
+#include "console/machine/input.h"
+#include "console/recording/replay.h"
 
 namespace glix::sim {
 

@@ -1,6 +1,6 @@
 #include "platform/audio/sound_options.h"
 
-#include "console/number_option.h"
+#include "console/command_line/number_option.h"
 
 namespace glix {
 

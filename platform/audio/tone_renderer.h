@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/host.h"
-#include "console/units.h"
+#include "console/machine/host.h"
+#include "console/machine/units.h"
 #include "platform/audio/spsc_ring.h"
 #include "platform/audio/square_voice.h"
 

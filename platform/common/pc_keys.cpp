@@ -3,8 +3,8 @@
 #include <cstring>
 #include <span>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/machine/cp437.h"
+#include "console/machine/utf8.h"
 
 namespace glix {
 

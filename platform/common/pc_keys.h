@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/input.h"
+#include "console/machine/input.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/stick_bands.h"
+#include "console/machine/stick_bands.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/picture/default_font.h"
 
 namespace glix {

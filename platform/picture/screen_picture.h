@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/palette.h"
-#include "console/text_screen.h"
+#include "console/machine/palette.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/window_layout.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/psf_font.h"
 
 namespace glix {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "console/host.h"
-#include "console/text_screen.h"
+#include "console/machine/host.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/picture/window_layout.h"
 #include "platform/sdl/sharp_scaler.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/host.h"
+#include "console/machine/host.h"
 #include "platform/audio/tone_renderer.h"
 
 namespace glix {

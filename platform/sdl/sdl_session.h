@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "console/host.h"
+#include "console/machine/host.h"
 #include "platform/audio/sound_options.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_stick.h"

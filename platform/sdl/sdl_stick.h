@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "console/host.h"
+#include "console/machine/host.h"
 
 namespace glix {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/palette.h"
+#include "console/machine/palette.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/text_screen.h"
+#include "console/machine/text_screen.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/glyph_width.h"
 
 namespace glix {
@@ -41,7 +41,7 @@ void FrameRenderer::render(const Frame& next, const ScreenPlacement& placement, 
   if (redrawAll) clearTerminal(out);
   placement_ = placement;
   rightEdge_ = placement.left + next.width() * placement.columnsPerCell;
-  for (int row = 0; row < TextScreen::kRows; ++row) {
+  for (int row = 0; row < placement.rows; ++row) {
     for (int column = 0; column < next.width(); ++column) {
       const Cell cell = next.at(column, row);
       if (redrawAll || !looksAlike(cell, shown_.at(column, row))) {

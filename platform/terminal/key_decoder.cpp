@@ -1,6 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "console/cp437.h"
+#include "console/machine/cp437.h"
 #include "platform/terminal/key_sequences.h"
 
 namespace glix {

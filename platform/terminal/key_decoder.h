@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/input.h"
-#include "console/units.h"
-#include "console/utf8.h"
+#include "console/machine/input.h"
+#include "console/machine/units.h"
+#include "console/machine/utf8.h"
 
 namespace glix {
 

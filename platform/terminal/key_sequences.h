@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/input.h"
+#include "console/machine/input.h"
 
 namespace glix {
 

@@ -1,15 +1,20 @@
 #include "platform/terminal/screen_placement.h"
 
+#include <algorithm>
+
 namespace glix {
+
+int fewestRows(int screenRows) { return screenRows - 1; }
 
 std::optional<ScreenPlacement> placeScreen(TerminalSize terminal, int screenColumns,
                                            int screenRows) {
-  if (terminal.rows < screenRows) return std::nullopt;
+  if (terminal.rows < fewestRows(screenRows)) return std::nullopt;
   int columnsPerCell = 2;
   if (terminal.columns < 2 * screenColumns) columnsPerCell = 1;
   if (terminal.columns < screenColumns) return std::nullopt;
-  return ScreenPlacement{columnsPerCell, (terminal.rows - screenRows) / 2,
-                         (terminal.columns - columnsPerCell * screenColumns) / 2};
+  const int rows = std::min(terminal.rows, screenRows);
+  return ScreenPlacement{columnsPerCell, (terminal.rows - rows) / 2,
+                         (terminal.columns - columnsPerCell * screenColumns) / 2, rows};
 }
 
 std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumns, int screenRows) {
@@ -18,7 +23,7 @@ std::vector<std::string> tooSmallMessage(TerminalSize terminal, int screenColumn
   };
   return {
       "Terminal too small.",
-      "GLIX needs " + size(screenColumns, screenRows) + ",",
+      "GLIX needs " + size(screenColumns, fewestRows(screenRows)) + ",",
       size(2 * screenColumns, screenRows) + " is best;",
       "this one is " + size(terminal.columns, terminal.rows) + ".",
   };

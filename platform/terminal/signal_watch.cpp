@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/recording.h"
 #include "platform/common/fault_signals.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -70,7 +69,7 @@ bool install(int signal, void (*handler)(int), int flags) {
 
 void fatalSignal(int signal) {
   TerminalSession::restoreFromSignalHandler();
-  RecordingWriter::finishFromSignalHandler(signal);
+  runFaultCleanup(signal);
   // Raised again with the default action, it ends the process once this handler returns.
   // Should either call fail, the fault comes back with the handler's work already done.
   (void)install(signal, SIG_DFL, 0);

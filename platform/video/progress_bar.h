@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/units.h"
+#include "console/machine/units.h"
 
 namespace glix {
 

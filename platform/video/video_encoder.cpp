@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "console/palette.h"
+#include "console/machine/palette.h"
 #include "platform/video/video_error.h"
 
 extern "C" {

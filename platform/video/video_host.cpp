@@ -1,6 +1,6 @@
 #include "platform/video/video_host.h"
 
-#include "console/input.h"
+#include "console/machine/input.h"
 
 namespace glix {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "platform/video/progress_bar.h"
 #include "platform/video/video_writer.h"
 

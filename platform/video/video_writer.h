@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/host.h"
-#include "console/text_screen.h"
+#include "console/machine/host.h"
+#include "console/machine/text_screen.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
 #include "platform/video/pending_file.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/host.h"
-#include "console/pausable_clock.h"
+#include "console/host_loop/pausable_clock.h"
+#include "console/machine/host.h"
 
 namespace glix {
 

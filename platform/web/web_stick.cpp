@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "console/stick_bands.h"
+#include "console/machine/stick_bands.h"
 #include "platform/common/stick_counts.h"
 #include "platform/web/page_calls.h"
 

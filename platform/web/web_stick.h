@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/host.h"
+#include "console/machine/host.h"
 
 namespace glix {
 

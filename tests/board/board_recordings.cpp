@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
-#include "console/recording.h"
+#include "console/machine/console.h"
+#include "console/recording/recording.h"
 #include "game/flow.h"
 #include "tools/path_finding_player.h"
 

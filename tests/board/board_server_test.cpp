@@ -9,10 +9,10 @@
 #include <map>
 #include <thread>
 
-#include "app/game_summary.h"
 #include "board_databases.h"
 #include "board_recordings.h"
 #include "http_call.h"
+#include "runs/game_summary.h"
 #include "server_process.h"
 
 namespace glix::board_testing {
@@ -194,8 +194,8 @@ TEST_P(BoardServer, AHandEditedRecordingIsRefusedOrScoresItsInputs) {
   int refused = 0;
   for (std::size_t i = 0; i < edits.size(); ++i) {
     const auto parsed = parseRecording(edits[i]);
-    std::optional<app::PlayedRun> run;
-    if (const auto* good = std::get_if<Recording>(&parsed)) run = app::playRecordedGames(*good);
+    std::optional<PlayedRun> run;
+    if (const auto* good = std::get_if<Recording>(&parsed)) run = playRecordedGames(*good);
     const bool finished = run && !run->error && !run->games.empty() && run->games[0].finished;
     const HttpAnswer answer = post(*server, "Edit" + std::to_string(i), edits[i]);
     if (!finished) {

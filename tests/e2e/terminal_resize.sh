@@ -8,7 +8,7 @@ expect_title
 tmux_ resize-window -t glix -x 30 -y 20
 sleep 0.5
 pane_text | grep -q "Terminal too small." || fail "no message in a 30x20 terminal"
-pane_text | grep -q "GLIX needs 40x25," || fail "the message does not say the size needed"
+pane_text | grep -q "GLIX needs 40x24," || fail "the message does not say the size needed"
 # The game stands still underneath: a key typed meanwhile does nothing.
 tmux_ send-keys -t glix 2
 sleep 0.3

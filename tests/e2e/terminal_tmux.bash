@@ -18,7 +18,7 @@ on_failure() {
 
 tmux_() { "${TMUX_CMD[@]}" "$@"; }
 
-# Starts a shell in an 80x25 pane of a tmux server of its own. A small script there saves
+# Starts a shell in an 80x25 pane (PANE_ROWS rows, when set) of a tmux server of its own. A small script there saves
 # the terminal settings, runs glix in the foreground, and notes its exit status and the
 # settings afterwards; being a plain sh that traps them, it goes on even when Ctrl+C or
 # Ctrl+\ in the pane reach it together with glix. With "as-job", the interactive shell runs
@@ -38,7 +38,7 @@ COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX" --terminal ${GL
 echo "GLIX-EXIT=\$?"
 stty -a > '$WORK/stty.after'
 SCRIPT
-  tmux_ new-session -d -x 80 -y 25 -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
+  tmux_ new-session -d -x 80 -y "${PANE_ROWS:-25}" -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
   tmux_ set-option -g window-size manual >/dev/null
   sleep 0.3
   if [ "$how" = as-job ]; then

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "console/headless_host.h"
+#include "console/host_loop/headless_host.h"
 #include "game/cells.h"
 #include "game/flow.h"
 #include "game/phases.h"

@@ -235,6 +235,12 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
 }
 
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path) {
+  auto text = readRecordingText(path);
+  if (auto* error = std::get_if<RecordingError>(&text)) return std::move(*error);
+  return parseRecording(std::get<std::string>(text));
+}
+
+std::variant<std::string, RecordingError> readRecordingText(const std::string& path) {
   auto refused = [&](const std::string& why) {
     return RecordingError{0, "cannot read the recording " + path + ": " + why};
   };
@@ -260,7 +266,7 @@ std::variant<Recording, RecordingError> readRecordingFile(const std::string& pat
   }
   ::close(fd);
   if (!why.empty()) return refused(why);
-  return parseRecording(text);
+  return text;
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)

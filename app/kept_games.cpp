@@ -179,6 +179,17 @@ std::vector<KeptGame> readKeptGames(const std::string& folder) {
   return games;
 }
 
+bool removeRunWithoutGame(const std::string& path) {
+  const std::optional<std::string> text = readRegularFile(path);
+  if (!text) return false;
+  const auto parsed = parseRecording(*text);
+  const auto* recording = std::get_if<Recording>(&parsed);
+  if (recording == nullptr) return false;
+  const std::optional<GameSummary> summary = summarizeRecording(*recording);
+  if (!summary || summary->games != 0) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
 std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst) {
   const std::size_t count = scoresNewestFirst.size();
   std::vector<bool> keep(count, false);

@@ -17,28 +17,11 @@
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
+#include "temp_file.h"
 #include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
-
-// A file in the temporary directory, removed at the end of the test.
-struct TempFile {
-  TempFile() {
-    char pattern[] = "/tmp/glix-recording-XXXXXX";
-    fd = mkstemp(pattern);
-    path = pattern;
-  }
-  ~TempFile() { ::unlink(path.c_str()); }
-  std::string text() const {
-    std::ifstream file(path);
-    std::stringstream all;
-    all << file.rdbuf();
-    return all.str();
-  }
-  int fd;
-  std::string path;
-};
 
 KeyString keyOf(std::initializer_list<std::uint8_t> bytes) {
   KeyString key;

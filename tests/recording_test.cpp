@@ -17,7 +17,7 @@
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
-#include "temp_file.h"
+#include "temp_recording_file.h"
 #include "tools/allocation_counter.h"
 
 namespace glix::testing {
@@ -39,7 +39,7 @@ StickReading sampleOf(int x, int y) {
 constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 
 TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, 250 * kNsPerUs);
     writer.startClock(ms(1000));
@@ -71,7 +71,7 @@ TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) 
 }
 
 TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
-  TempFile file;
+  TempRecordingFile file;
   RecordingWriter writer(file.fd, kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 0; i <= 150; ++i) writer.keyRead({}, ms(10 * i));
@@ -84,7 +84,7 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
 }
 
 TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
     writer.startClock(0);
@@ -135,7 +135,7 @@ TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
 class DyingHost : public TestHost {
  public:
   struct Died {};
-  DyingHost(TimeNs deathNs, const TempFile& file) : deathNs_(deathNs), file_(file) {}
+  DyingHost(TimeNs deathNs, const TempRecordingFile& file) : deathNs_(deathNs), file_(file) {}
   void waitUntil(TimeNs deadline, bool wakeOnKey) override {
     if (deadline >= deathNs_) {
       TestHost::waitUntil(deathNs_, wakeOnKey);
@@ -151,14 +151,14 @@ class DyingHost : public TestHost {
 
  private:
   TimeNs deathNs_;
-  const TempFile& file_;
+  const TempRecordingFile& file_;
 };
 
 TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
   // The prompts sleep until a key comes; the recording keeps up all the same. Killed 50 s
   // into the control prompt, it has lost at most the last two seconds.
   for (const TimeNs death : {ms(6000), ms(53000), ms(53990), ms(200000)}) {
-    TempFile file;
+    TempRecordingFile file;
     DyingHost host(death, file);
     host.typeAt(ms(3000), character('1'));
     Console console(host);
@@ -191,7 +191,7 @@ TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
        }},
   };
   for (const auto& [name, wait] : waits) {
-    TempFile file;
+    TempRecordingFile file;
     DyingHost host(ms(50000), file);
     Console console(host);
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
@@ -224,7 +224,7 @@ TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
   ::unlink(fifo.c_str());
   ::rmdir(directory.c_str());
   // A file is emptied; a device such as /dev/null takes it too.
-  TempFile file;
+  TempRecordingFile file;
   ASSERT_EQ(::write(file.fd, "old text", 8), 8);
   for (const std::string& path : {file.path, std::string("/dev/null")}) {
     const auto created = createRecordingFile(path);
@@ -240,7 +240,7 @@ TEST(RecordingReader, ReadsOnlyARegularFileOfAtMostItsLimit) {
   ::mkdir(directory.c_str(), 0700);
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  TempFile huge;
+  TempRecordingFile huge;
   ASSERT_EQ(::ftruncate(huge.fd, kLargestRecordingBytes + 1), 0);
   const std::pair<std::string, std::string> refused[] = {
       {directory, "it is a directory"},
@@ -415,7 +415,7 @@ GameEnd replay(const Recording& recording) {
 
 TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
   for (const bool stick : {false, true}) {
-    TempFile file;
+    TempRecordingFile file;
     const GameEnd original = playRecorded(file.path, stick);
     // The game was lost, after the turns, and quit.
     EXPECT_NE(original.state.find("lives=0.000000"), std::string::npos) << original.state;
@@ -433,7 +433,7 @@ TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
 }
 
 TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t secondKey = text.find("key ", text.find("key ") + 1);
@@ -459,7 +459,7 @@ TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
 }
 
 TEST(Replay, ARecordingCutAnywhereReplaysItsWholeLines) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t header = text.find('\n', text.find('\n') + 1) + 1;

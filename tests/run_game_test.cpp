@@ -14,7 +14,7 @@
 #include "game_fixture.h"
 #include "runs/checked_recording.h"
 #include "screen_text.h"
-#include "temp_file.h"
+#include "temp_recording_file.h"
 
 namespace glix::testing {
 namespace {
@@ -73,7 +73,7 @@ struct Recorded {
 };
 
 Recorded recordRun(PromptPlayer& player) {
-  TempFile file;
+  TempRecordingFile file;
   RecordingWriter writer(file.fd, kDefaultWaitCountNs);
   RunDescription description;
   description.recorder = &writer;

@@ -9,16 +9,17 @@
 
 namespace glix::testing {
 
-// A file in the temporary directory, open as `fd`, removed at the end of the test.
-struct TempFile {
-  TempFile() {
+// A file in the temporary directory for a recording, open as `fd`, removed at the end of
+// the test.
+struct TempRecordingFile {
+  TempRecordingFile() {
     char pattern[] = "/tmp/glix-recording-XXXXXX";
     fd = ::mkstemp(pattern);
     path = pattern;
   }
-  ~TempFile() { ::unlink(path.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  ~TempRecordingFile() { ::unlink(path.c_str()); }
+  TempRecordingFile(const TempRecordingFile&) = delete;
+  TempRecordingFile& operator=(const TempRecordingFile&) = delete;
   std::string text() const {
     std::ifstream file(path);
     std::stringstream all;

@@ -182,7 +182,10 @@ Screens and keys:
                  Space plays again, Q quits
 Letter keys give capitals, as if Caps Lock were on. In the terminal a letter
 counts the same in either case, whatever the terminal's own Caps Lock; in the
-window, Shift with a letter gives the small letter, which does nothing.
+window, Shift with a letter gives the small letter, which does nothing. Keys of
+your own, in the window and the terminal: lines such as "w up" (W gives the up
+arrow) in $XDG_CONFIG_HOME/glix/keys (~/.config/glix/keys); man glix lists the
+key names.
 
 There is no quit key in play. In the terminal, its own keys work as for any
 program: Ctrl+C ends the game (as SIGINT does), Ctrl+\ too (as SIGQUIT), and
@@ -198,9 +201,9 @@ glix-DATE-TIME.png in $XDG_PICTURES_DIR (or the current folder), and closing
 the window quits. In a terminal, the screen needs 80x25 (40x24 at the least,
 without the colour bar) and a terminal that can move its cursor (not TERM=dumb).
 
-P pauses and goes on, in the window and in the terminal (the window's Pause
-key too); the game never sees P. The game also stands still while the window
-is minimised, hidden or without the focus (P, Pause or a click goes on), while
+Esc pauses and goes on, in the window and in the terminal (the window's Pause
+key too); the game never sees Esc. The game also stands still while the window
+is minimised, hidden or without the focus (Esc, Pause or a click goes on), while
 a gamepad being played with is pulled out (until it is back or a key is
 pressed), while the terminal is too small and while the program is suspended;
 it goes on where it stood.
@@ -241,6 +244,8 @@ std::string helpText() {
          "\nOptions:\n" + optionTableHelp(optionTable());
 }
 
-std::string versionText() { return "glix " GLIX_VERSION "\n"; }
+std::string versionText(std::string_view program) {
+  return std::string(program) + " " GLIX_VERSION "\n";
+}
 
 }  // namespace glix::app

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/web_games.h"
+#include "app/web_prompts.h"
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
@@ -56,7 +57,6 @@ std::string play(const glix::PsfFont& font) {
   std::optional<glix::RecordingWriter> recorder;
   if (recording) {
     description.replay = &*recording;
-    glix::web::replayStarting(&fast);
   } else {
     // The same rule as glix's --wait-count-us; a value it refuses is said and left at the
     // default.
@@ -79,6 +79,8 @@ std::string play(const glix::PsfFont& font) {
     }
   }
   glix::GameRun run(fast, description);
+  const glix::web::PromptWatch prompts(run.console().screen());
+  if (recording) glix::web::replayStarting(&fast);
   if (recorder) glix::web::recordingStarted();
   const glix::RunResult result = run.run();
   if (recorder) glix::web::recordingFinished();

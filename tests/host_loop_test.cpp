@@ -29,7 +29,7 @@ TEST(PauseState, EachPauseEndsOnlyItsOwnWay) {
     PauseState to;
   };
   const Case cases[] = {
-      // P or Pause begins the player's pause and ends it, or a pause for a lost stick.
+      // Esc or Pause begins the player's pause and ends it, or a pause for a lost stick.
       {none, In::toggle, player},
       {player, In::toggle, none},
       {stick, In::toggle, none},
@@ -40,7 +40,7 @@ TEST(PauseState, EachPauseEndsOnlyItsOwnWay) {
       {stick, In::resume, none},
       {none, In::resume, none},
       {playerHidden, In::resume, hidden},
-      // The focus lost pauses as P does; the focus back leaves the word to the player.
+      // The focus lost pauses as Esc does; the focus back leaves the word to the player.
       {none, In::focusLost, player},
       {player, In::focusGained, player},
       {none, In::focusGained, none},
@@ -105,6 +105,8 @@ class HostLoopTest : public ::testing::Test {
 host_event::Key key(char letter) { return {KeyPress{KeyKind::letter, std::uint8_t(letter)}}; }
 host_event::Key digit(char code) { return {KeyPress{KeyKind::character, std::uint8_t(code)}}; }
 host_event::Command command(HostCommand what) { return {what}; }
+// Esc is the hosts' pause key, which the game never gives a meaning.
+const host_event::Key esc = digit(27);
 
 // Each case: events at moments of real time, taken in as they come; then where things stand
 // at 1000 ms of real time.
@@ -122,18 +124,23 @@ TEST_F(HostLoopTest, PausesFromTheEventStream) {
   };
   const std::vector<Case> cases = {
       {"keys reach the game", {{100, digit('1')}, {200, key('k')}}, false, 1000, "1k"},
-      {"P pauses and the game never sees it; the keys meanwhile are dropped",
-       {{100, key('p')}, {200, digit('1')}},
+      {"P steers like the down arrow: it reaches the game in either case",
+       {{100, key('p')}, {200, host_event::Key{KeyPress{KeyKind::letter, 'p', true}}}},
+       false,
+       1000,
+       "pp"},
+      {"Esc pauses and the game never sees it; the keys meanwhile are dropped",
+       {{100, esc}, {200, digit('1')}},
        true,
        100,
        ""},
-      {"a second P goes on",
-       {{100, key('p')}, {200, digit('1')}, {400, key('p')}, {500, digit('2')}},
+      {"a second Esc goes on",
+       {{100, esc}, {200, digit('1')}, {400, esc}, {500, digit('2')}},
        false,
        700,
        "2"},
-      {"a P held down repeats nothing",
-       {{100, key('p')}, {150, host_event::Key{KeyPress{KeyKind::letter, 'p'}, true}}},
+      {"an Esc held down repeats nothing",
+       {{100, esc}, {150, host_event::Key{esc.press, true}}},
        true,
        100,
        ""},
@@ -142,8 +149,8 @@ TEST_F(HostLoopTest, PausesFromTheEventStream) {
        false,
        800,
        ""},
-      {"the focus lost pauses until P, not until the focus is back",
-       {{100, host_event::Focus{false}}, {200, host_event::Focus{true}}, {600, key('p')}},
+      {"the focus lost pauses until Esc, not until the focus is back",
+       {{100, host_event::Focus{false}}, {200, host_event::Focus{true}}, {600, esc}},
        false,
        500,
        ""},
@@ -153,7 +160,7 @@ TEST_F(HostLoopTest, PausesFromTheEventStream) {
        750,
        ""},
       {"a paused picture shown again stays paused",
-       {{100, key('p')}, {200, host_event::Visibility{false}}, {300, host_event::Visibility{true}}},
+       {{100, esc}, {200, host_event::Visibility{false}}, {300, host_event::Visibility{true}}},
        true,
        100,
        ""},
@@ -192,8 +199,8 @@ TEST_F(HostLoopTest, PausesFromTheEventStream) {
 }
 
 TEST_F(HostLoopTest, AWaitAcrossAPauseEndsOnTheGamesClock) {
-  backend.sendAt(ms(100), key('p'));
-  backend.sendAt(ms(400), key('p'));
+  backend.sendAt(ms(100), esc);
+  backend.sendAt(ms(400), esc);
   host.waitUntil(ms(500), false);
   EXPECT_EQ(host.now(), ms(500));
   EXPECT_EQ(backend.time(), ms(800));  // 300 ms of it stood still
@@ -280,7 +287,7 @@ TEST_F(HostLoopTest, AStickThatIsNotBeingReadPausesNothing) {
 }
 
 TEST_F(HostLoopTest, ARunEndedFromOutsideIsThrownWithTheSoundStopped) {
-  backend.sendAt(ms(100), key('p'));
+  backend.sendAt(ms(100), esc);
   backend.sendAt(ms(200), RunEnded{RunEnded::How::signal, 15});
   try {
     host.waitUntil(ms(1000), false);

@@ -152,11 +152,20 @@ TEST(Simulator, ScreenAndAttrsKeepFortyColumnsAfterTheProgramHasEnded) {
 TEST(Simulator, ARunTimeErrorPrintsItsMessageAndExits3) {
   // A body colour that no attribute byte can hold: the next tick's repaint of the old head
   // stores it with a direct write, which refuses it.
-  const SimRun run =
-      simulate("key 1 k\nuntil SCORE\nticks 2\nset bodyColor 300\nticks 5\nscreen\n");
-  EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.output.find("Error 6  at pgm-ctr: 105 \n"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("ended"), std::string::npos);
+  // Whatever the script waits for when it comes: moves, or a time that passes while the
+  // error's tones are still queued (which once held the virtual clock still for ever).
+  const std::pair<const char*, const char*> cases[] = {
+      {"key 1 k\nuntil SCORE\nticks 2\nset bodyColor 300\nticks 5\nscreen\n",
+       "Error 6  at pgm-ctr: 105 \n"},
+      {"key 1 k\nticks 2\nset bodyColor 40000\nrun 100\n", "Error 6  at pgm-ctr: 203 \n"},
+      {"key 1 k\nticks 1\nset bodyColor 40000\nrun 100\n", "Error 6  at pgm-ctr: "},
+  };
+  for (const auto& [script, message] : cases) {
+    const SimRun run = simulate(script);
+    EXPECT_EQ(run.status, 3) << script;
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ended"), std::string::npos) << script;
+  }
 }
 
 TEST(Simulator, UntilGivesUpAfterSixHundredVirtualSeconds) {

@@ -371,7 +371,7 @@ TEST_F(WindowHostTest, ThePauseKeyStandsTheGameStillUntilPressedAgain) {
 }
 
 // P pauses as Pause does; the focus lost pauses until the player says so, P or a click.
-TEST_F(WindowHostTest, PAndTheFocusLostPauseUntilPOrAClick) {
+TEST_F(WindowHostTest, EscAndTheFocusLostPauseUntilEscOrAClick) {
   SDL_Event focusLost{};
   focusLost.type = SDL_WINDOWEVENT;
   focusLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -380,24 +380,21 @@ TEST_F(WindowHostTest, PAndTheFocusLostPauseUntilPOrAClick) {
   SDL_Event click{};
   click.type = SDL_MOUSEBUTTONDOWN;
   click.button.button = SDL_BUTTON_LEFT;
-  const auto pressP = [this] {
-    pushKey(SDLK_p);
-    pushText("p");
-  };
+  const auto pressEsc = [this] { pushKey(SDLK_ESCAPE); };
   struct Case {
     const char* what;
     std::function<void()> pause;
     std::function<void()> resume;
   };
   const Case cases[] = {
-      {"P, then P", pressP, pressP},
+      {"Esc, then Esc", pressEsc, pressEsc},
       {"the focus lost and back, then a click",
        [&] {
          push(focusLost);
          push(focusGained);
        },
        [&] { push(click); }},
-      {"the focus lost, then P", [&] { push(focusLost); }, pressP},
+      {"the focus lost, then Esc", [&] { push(focusLost); }, pressEsc},
   };
   for (const Case& c : cases) {
     c.pause();
@@ -412,8 +409,15 @@ TEST_F(WindowHostTest, PAndTheFocusLostPauseUntilPOrAClick) {
     host->pollInput();
     EXPECT_FALSE(host->paused()) << c.what;
     EXPECT_STREQ(SDL_GetWindowTitle(host->window()), "GLIX") << c.what;
-    EXPECT_EQ(read(), "") << c.what << ": neither P nor a key typed while paused reaches the game";
+    EXPECT_EQ(read(), "") << c.what
+                          << ": neither Esc nor a key typed while paused reaches the game";
   }
+  // P is a steering key like the others: it reaches the game and pauses nothing.
+  pushKey(SDLK_p);
+  pushText("p");
+  host->pollInput();
+  EXPECT_FALSE(host->paused());
+  EXPECT_EQ(read(), "p");  // small: nothing here has set the emulated Caps Lock
 }
 
 TEST_F(WindowHostTest, AHiddenWindowPausesUntilShownAgain) {

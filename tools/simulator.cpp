@@ -117,6 +117,10 @@ int Simulator::run() {
 void Simulator::present(const TextScreen&, std::vector<HostEvent>&) { checkpoint(false); }
 
 TimeNs Simulator::dueIn() const {
+  // While a run-time error ends the program the script stands still (see checkpoint), so its
+  // moment, once past, would hold every wait at zero and the clock would never reach the end
+  // of the tones still queued.
+  if (game_ != nullptr && game_->console.failing()) return kNothingDue;
   // The moment the script waits for, or the moment it gives up waiting.
   if (waiting_ == Waiting::time) return std::max<TimeNs>(targetTime_ - now(), 0);
   if (waiting_ == Waiting::text || waiting_ == Waiting::moves) {

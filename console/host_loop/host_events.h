@@ -24,7 +24,7 @@ struct RunEnded {
 
 // Things a player asks of the host rather than of the game.
 enum class HostCommand : std::uint8_t {
-  togglePause,  // the Pause key (P is a key event, made a pause by the loop)
+  togglePause,  // the Pause key (Esc is a key event, made a pause by the loop)
   resume,       // a click or tap on the picture
   toggleFullScreen,
   savePicture,

@@ -110,8 +110,8 @@ void LoopHost::take(const HostEvent& event) {
 }
 
 void LoopHost::takeKey(const host_event::Key& key) {
-  if (isPauseLetter(key.press)) {
-    // Held down, P would pause and go on by turns.
+  if (isPauseKey(key.press)) {
+    // Held down, Esc would pause and go on by turns.
     if (!key.repeat) change(PauseInput::toggle);
     return;
   }

@@ -43,9 +43,9 @@ struct HostParts {
 };
 
 // The one wait loop of every host: it shows the screen, sleeps until the deadline or a key,
-// takes in the backend's events, and owns the pause: P and the Pause key, the focus lost, the
-// picture hidden, the stick pulled out. While paused the clock stands, the sound is silent
-// and keys other than the host's are dropped, and the game never sees P.
+// takes in the backend's events, and owns the pause: Esc and the Pause key, the focus lost,
+// the picture hidden, the stick pulled out. While paused the clock stands, the sound is
+// silent and keys other than the host's are dropped, and the game never sees Esc.
 class LoopHost : public ConnectedHost {
  public:
   // How often a paused loop looks whether a stick that went has come back.
@@ -93,9 +93,10 @@ class LoopHost : public ConnectedHost {
   std::vector<HostEvent> events_;
 };
 
-// Whether a keystroke is the P key that pauses, whatever Shift says.
-inline bool isPauseLetter(const KeyPress& key) {
-  return key.kind == KeyKind::letter && (key.code | 0x20) == 'p';
+// Whether a keystroke is the Esc that pauses. The game gives Esc no meaning, while P steers
+// (like the down arrow, whose code it has), so Esc is the one key a host may take for itself.
+inline bool isPauseKey(const KeyPress& key) {
+  return key.kind == KeyKind::character && key.code == 0x1B;
 }
 
 }  // namespace glix

@@ -6,7 +6,7 @@ namespace glix {
 
 // Why the game stands still. Each reason ends its own way; the game runs when none holds.
 struct PauseState {
-  bool byPlayer = false;   // P, the Pause key or the focus lost: until P, Pause or a click
+  bool byPlayer = false;   // Esc, the Pause key or the focus lost: until Esc, Pause or a click
   bool hidden = false;     // the picture cannot be seen: until it can again
   bool stickGone = false;  // the stick being played with went: until it comes back or a key
 
@@ -16,7 +16,7 @@ struct PauseState {
 
 // What the loop has seen that bears on the pause.
 enum class PauseInput : std::uint8_t {
-  toggle,       // P or the Pause key
+  toggle,       // Esc or the Pause key
   resume,       // a click or tap on the picture
   focusLost,    // the window or page lost the keyboard focus
   focusGained,  // ... and got it back: the player still says when to go on
@@ -24,7 +24,7 @@ enum class PauseInput : std::uint8_t {
   shown,
   stickGone,  // the stick stopped answering while the game was reading it
   stickBack,
-  otherKey,  // any key but P: dropped while paused, and it ends a pause for a lost stick
+  otherKey,  // any key but Esc: dropped while paused, and it ends a pause for a lost stick
 };
 
 // The pause after `input`; the one place that says how each pause begins and ends.

@@ -29,6 +29,7 @@ struct WindowOptions {
   bool fullScreen = false;
   // The characters the font must show; one that lacks some gives way to the default font.
   std::span<const std::uint8_t> characters;
+  KeyBindings keys;  // the player's own
 };
 
 // The window could not be opened; the message says why.
@@ -42,9 +43,9 @@ class WindowError : public std::runtime_error {
 bool windowAvailable();
 
 // The game in a window of its own: the text screen in a PC font and colours, scaled sharply
-// and centred on black, keys from the window's keyboard focus. The game pauses by P and the
-// Pause key, while the window is minimised or hidden and when it loses the focus; P, Pause
-// or a click on the picture goes on. Closing the window ends the run as RunEnded::closed.
+// and centred on black, keys from the window's keyboard focus. The game pauses by Esc and
+// the Pause key, while the window is minimised or hidden and when it loses the focus; Esc,
+// Pause or a click on the picture goes on. Closing the window ends the run as RunEnded::closed.
 class WindowHost final : private HostBackend, public LoopHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.

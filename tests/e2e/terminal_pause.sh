@@ -1,6 +1,7 @@
 # The real glix stands still while nobody can see it: while the terminal is too small and
-# while it is suspended (SIGTSTP or Ctrl+Z); and while paused by P, which the game never sees. The worm runs towards the wall; three seconds of either would cost
-# a life if the game went on, and afterwards it goes on from the same moment.
+# while it is suspended (SIGTSTP or Ctrl+Z); and while paused by Esc, which the game never
+# sees. The worm runs towards the wall; three seconds of either would cost a life if the game
+# went on, and afterwards it goes on from the same moment.
 source "$(dirname "$0")/terminal_tmux.bash"
 
 # Waits until the head has left its first cell, so that the worm is surely under way.
@@ -46,7 +47,8 @@ expect_exit_status 143
 expect_terminal_restored "after a pause for a small terminal"
 stop_tmux
 
-# P pauses and P goes on. The terminal's title says so, and "paused" stands below the game
+# Esc pauses and Esc goes on (a lone Esc, told from a key's escape sequence by the silence
+# after it). The terminal's title says so, and "paused" stands below the game
 # where the terminal has a row to spare, never inside it; keys meanwhile are dropped.
 start_glix || { fail "glix did not start"; finish; }
 expect_title
@@ -54,32 +56,32 @@ start_room_one
 wait_until_moving
 # The head as last seen: paused between two halves of a step, the picture may lack it.
 before=$(head_cell)
-tmux_ send-keys -t glix p
+tmux_ send-keys -t glix Escape
 for i in $(seq 1 40); do [ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] && break; sleep 0.05; done
-[ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] || fail "P: the title is '$(pane_flag '#{pane_title}')'"
+[ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] || fail "Esc: the title is '$(pane_flag '#{pane_title}')'"
 sleep 0.2
-pane_text | grep -q paused && fail "P: 'paused' written inside the 25 rows of the game"
+pane_text | grep -q paused && fail "Esc: 'paused' written inside the 25 rows of the game"
 paused_screen=$(pane_text)
 tmux_ send-keys -t glix Right
 sleep 3
-[ "$(pane_text)" = "$paused_screen" ] || fail "P: the screen changed while paused"
-shows_at 2 31 "LIVES  5" || fail "P: a life was lost while paused"
+[ "$(pane_text)" = "$paused_screen" ] || fail "Esc: the screen changed while paused"
+shows_at 2 31 "LIVES  5" || fail "Esc: a life was lost while paused"
 # Two rows more: the game moves down a row, and "paused" stands under its middle.
 tmux_ resize-window -t glix -x 80 -y 27
 expect_text 3 31 "LIVES  5" 2
 for i in $(seq 1 40); do pane_row 27 | grep -q paused && break; sleep 0.05; done
 [ "$(pane_row 27 | sed 's/ *$//')" = "$(printf '%43s' paused)" ] ||
-  fail "P: row 27 shows '$(pane_row 27)', not 'paused' under the middle of the game"
-tmux_ send-keys -t glix p
+  fail "Esc: row 27 shows '$(pane_row 27)', not 'paused' under the middle of the game"
+tmux_ send-keys -t glix Escape
 for i in $(seq 1 40); do [ "$(pane_flag '#{pane_title}')" != "GLIX - paused" ] && break; sleep 0.05; done
-[ "$(pane_flag '#{pane_title}')" != "GLIX - paused" ] || fail "P again: the title still says paused"
+[ "$(pane_flag '#{pane_title}')" != "GLIX - paused" ] || fail "Esc again: the title still says paused"
 for i in $(seq 1 40); do pane_row 27 | grep -q paused || break; sleep 0.05; done
-pane_row 27 | grep -q paused && fail "P again: 'paused' still stands below the game"
+pane_row 27 | grep -q paused && fail "Esc again: 'paused' still stands below the game"
 sleep 0.3
 moved=$(head_cell)
 # The worm runs up its column: the right arrow typed while paused would have turned it.
 [ "${moved#* }" = "${before#* }" ] ||
-  fail "P: the key typed while paused steered: from $before to $moved"
+  fail "Esc: the key typed while paused steered: from $before to $moved"
 # It goes on where it stood: left alone, the worm reaches the wall and a life is lost.
 expect_text 3 31 "LIVES  4" 20
 kill -TERM "$(glix_pid)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X display, paused by the window's Pause key, by P,
+# The game in a real window on a virtual X display, paused by the window's Pause key, by Esc,
 # by the focus lost and by hiding the window: the title says so, the picture stands still for
-# seconds, and the game goes on afterwards by P, Pause or a click on the picture.
+# seconds, and the game goes on afterwards by Esc, Pause or a click on the picture.
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/window_xvfb.bash"
@@ -45,18 +45,18 @@ sleep 1
 shot running
 same paused2 running && fail "the game did not go on after the pause"
 
-# P pauses as Pause does, and the game never sees it.
-xdotool key --window "$window" p
+# Esc pauses as Pause does, and the game never sees it.
+xdotool key --window "$window" Escape
 expect_title "GLIX - paused"
 sleep 0.2
 shot paused3
 sleep 1
 shot paused4
-same paused3 paused4 || fail "the picture changed while paused by P"
-xdotool key --window "$window" p
+same paused3 paused4 || fail "the picture changed while paused by Esc"
+xdotool key --window "$window" Escape
 expect_title "GLIX"
 
-# The focus lost pauses, and the focus back leaves the game paused until P.
+# The focus lost pauses, and the focus back leaves the game paused until Esc.
 xdotool windowfocus --sync "$window"
 root=$(xwininfo -root | awk '/Window id/ {print $4}')
 xdotool windowfocus "$root"
@@ -70,7 +70,7 @@ xdotool windowfocus --sync "$window"
 sleep 0.5
 [[ "$(xdotool getwindowname "$window")" == "GLIX - paused" ]] ||
   fail "the focus back ended the pause by itself"
-xdotool key --window "$window" p
+xdotool key --window "$window" Escape
 expect_title "GLIX"
 
 # Hidden, the window pauses too, and shows the same picture when it comes back; having lost

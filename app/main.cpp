@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
+#include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
 #include "console/recording/recording.h"
@@ -114,7 +115,7 @@ void reportRecording(const InputFiles& files) {
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
-                 files.recordingPath.c_str(), recorder->failure().c_str());
+                 glix::shown(files.recordingPath).c_str(), recorder->failure().c_str());
   }
 }
 
@@ -209,7 +210,7 @@ std::optional<glix::Recording> loadRecording(const std::string& path) {
     return std::nullopt;
   }
   if (error) {
-    std::fprintf(stderr, "glix: %s: line %d: %s\n", path.c_str(), error->line,
+    std::fprintf(stderr, "glix: %s: line %d: %s\n", glix::shown(path).c_str(), error->line,
                  error->message.c_str());
     return std::nullopt;
   }
@@ -256,7 +257,8 @@ int listGames() {
   const std::string folder = keptFolder();
   const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
   if (games.empty()) {
-    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    std::printf("No game is kept yet in %s.\n",
+                folder.empty() ? "(no folder)" : glix::shown(folder).c_str());
     return 0;
   }
   std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);

@@ -10,12 +10,16 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "app/checked_recording.h"
 #include "app/kept_games.h"
+#include "app/key_file.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
+#include "app/video_program.h"
 #include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
@@ -34,9 +38,6 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
-#include "platform/video/video_error.h"
-#include "platform/video/video_host.h"
-#include "runs/replay_check.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
 RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
-                         glix::PausableClock& clock) {
+                         glix::PausableClock& clock, const glix::KeyBindings& keys) {
   RunResult result;
   std::optional<glix::RunEnded> ended;
   try {
@@ -144,7 +145,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
         session, signals, glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
         glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                        std::getenv("LANG")),
-        glix::HostParts{clock, sdl.audio(), sdl.stick()});
+        glix::HostParts{clock, sdl.audio(), sdl.stick()}, keys);
     result = runOn(host, options, files);
   } catch (const glix::RunEnded& end) {
     ended = end;
@@ -158,13 +159,14 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
 std::optional<RunResult> playInWindow(const Options& options, const InputFiles& files,
                                       glix::SdlSession& sdl, glix::PausableClock& clock,
-                                      std::string& why) {
+                                      const glix::KeyBindings& keys, std::string& why) {
   glix::WindowOptions window;
   if (!options.fontPath.empty()) window.fontPath = options.fontPath;
   window.scale = options.scale;
   window.crtAspect = options.crtAspect;
   window.fullScreen = options.fullScreen;
   window.characters = glix::gameCharacters();
+  window.keys = keys;
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
@@ -198,55 +200,12 @@ bool terminalCanPlay() {
 
 // Reads and checks the recording to replay, before anything is shown; says what is wrong.
 std::optional<glix::Recording> loadRecording(const std::string& path) {
-  auto parsed = glix::readRecordingFile(path);
-  std::optional<glix::RecordingError> error;
-  if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
-    error = *wrong;
-  } else {
-    error = glix::checkRecording(std::get<glix::Recording>(parsed));
-  }
-  if (error && error->line == 0) {
-    std::fprintf(stderr, "glix: %s\n", error->message.c_str());
+  auto checked = glix::app::readCheckedRecording(path);
+  if (const auto* why = std::get_if<std::string>(&checked)) {
+    std::fprintf(stderr, "glix: %s\n", why->c_str());
     return std::nullopt;
   }
-  if (error) {
-    std::fprintf(stderr, "glix: %s: line %d: %s\n", glix::shown(path).c_str(), error->line,
-                 error->message.c_str());
-    return std::nullopt;
-  }
-  return std::get<glix::Recording>(std::move(parsed));
-}
-
-// Writes the replay as a video instead of showing it, with a progress bar on standard error.
-int writeVideo(const Options& options) {
-  std::optional<glix::Recording> recording = loadRecording(options.replayPath);
-  if (!recording) return 1;
-  // A video is the window's picture: the window's font, its scale, its volume.
-  constexpr int kDefaultVideoScale = 2;
-  const glix::VideoWriter::Settings settings{
-      options.videoPath, *glix::videoFormatOf(options.videoPath),
-      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
-  RunResult result;
-  glix::ProgressBar progress(recording->lengthNs(), stderr, isatty(STDERR_FILENO) != 0);
-  try {
-    std::string notice;
-    const glix::PsfFont font =
-        glix::loadGameFont(options.fontPath.empty() ? glix::defaultFontPath() : options.fontPath,
-                           glix::gameCharacters(), notice);
-    if (!notice.empty()) std::fprintf(stderr, "glix: %s\n", notice.c_str());
-    glix::VideoHost host(settings, font, &progress);
-    result = runOn(host, options, InputFiles{nullptr, &*recording, {}, false});
-    if (!result.replayRefused) host.finish();
-  } catch (const glix::FontError& error) {
-    std::fprintf(stderr, "glix: %s\n", error.what());
-    return 1;
-  } catch (const glix::VideoError& error) {
-    progress.abandon();
-    std::fprintf(stderr, "glix: %s\n", error.what());
-    return 1;
-  }
-  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
-  return result.status;
+  return std::get<glix::Recording>(std::move(checked));
 }
 
 std::string keptFolder() {
@@ -277,7 +236,15 @@ int play(Options options) {
     }
     if (chosen) options.replayPath = chosen->path;
   }
-  if (!options.videoPath.empty()) return writeVideo(options);
+  if (!options.videoPath.empty()) return glix::app::runVideoProgram(options);
+  // The player's own keys; a file they wrote that cannot be read is said before anything
+  // starts, rather than a game played with keys they did not mean.
+  const glix::app::KeyFile keyFile = glix::app::readKeyFile(
+      glix::app::keyFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  if (!keyFile.error.empty()) {
+    std::fprintf(stderr, "glix: %s\n", keyFile.error.c_str());
+    return 1;
+  }
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
   if (!wantWindow && !onTerminal()) {
@@ -324,7 +291,7 @@ int play(Options options) {
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, why);
+    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, keyFile.bindings, why);
     if (inWindow) {
       result = *inWindow;
     } else {
@@ -336,7 +303,7 @@ int play(Options options) {
         if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
         return 1;
       }
-      result = playInTerminal(options, files, sdl, gameClock);
+      result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);
     }
     notice = sdl.notice();
   }

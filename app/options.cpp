@@ -182,7 +182,10 @@ Screens and keys:
                  Space plays again, Q quits
 Letter keys give capitals, as if Caps Lock were on. In the terminal a letter
 counts the same in either case, whatever the terminal's own Caps Lock; in the
-window, Shift with a letter gives the small letter, which does nothing.
+window, Shift with a letter gives the small letter, which does nothing. Keys of
+your own, in the window and the terminal: lines such as "w up" (W gives the up
+arrow) in $XDG_CONFIG_HOME/glix/keys (~/.config/glix/keys); man glix lists the
+key names.
 
 There is no quit key in play. In the terminal, its own keys work as for any
 program: Ctrl+C ends the game (as SIGINT does), Ctrl+\ too (as SIGQUIT), and
@@ -241,6 +244,8 @@ std::string helpText() {
          "\nOptions:\n" + optionTableHelp(optionTable());
 }
 
-std::string versionText() { return "glix " GLIX_VERSION "\n"; }
+std::string versionText(std::string_view program) {
+  return std::string(program) + " " GLIX_VERSION "\n";
+}
 
 }  // namespace glix::app

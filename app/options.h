@@ -56,6 +56,7 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments);
 std::string usageLine();
 // The whole of --help: usage, how to play, how to leave, the options.
 std::string helpText();
-std::string versionText();
+// "glix 0.1.0": the version line of glix, or of another of its programs.
+std::string versionText(std::string_view program = "glix");
 
 }  // namespace glix::app

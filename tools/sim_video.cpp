@@ -1,5 +1,6 @@
 // The simulator's `video`: from that moment on, the screen and the tones as a video file.
 #include "platform/video/video_error.h"
+#include "platform/video/video_writer.h"
 #include "tools/simulator.h"
 
 namespace glix::sim {
@@ -12,10 +13,14 @@ constexpr int kVideoVolume = 50;
 
 }  // namespace
 
+void VideoWriterDelete::operator()(VideoWriter* writer) const { delete writer; }
+
+AudioSink& Simulator::audio() { return video_ ? *video_ : HeadlessHost::audio(); }
+
 void Simulator::startVideo(const std::string& path) {
   try {
     const VideoWriter::Settings settings{path, *videoFormatOf(path), kVideoScale, kVideoVolume};
-    video_ = std::make_unique<VideoWriter>(settings, font(), now());
+    video_.reset(new VideoWriter(settings, font(), now()));
   } catch (const std::runtime_error& error) {
     // FontError and VideoError: the video cannot be made, so the script cannot go on.
     out_ << "glix-sim: line " << waitingLine_ << ": " << error.what() << "\n";

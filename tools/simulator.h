@@ -10,10 +10,19 @@
 #include "console/recording/replay.h"
 #include "game/game.h"
 #include "platform/picture/psf_font.h"
-#include "platform/video/video_writer.h"
 #include "tools/sim_script.h"
 
+namespace glix {
+class VideoWriter;
+}
+
 namespace glix::sim {
+
+// Ends a script's video. Defined with the writer, so that a simulator built without video
+// export needs none.
+struct VideoWriterDelete {
+  void operator()(VideoWriter* writer) const;
+};
 
 // The real game on a virtual console, driven by a script. The script's commands run at the
 // moments the game waits or reads a key, so virtual time passes only through the game's own
@@ -32,7 +41,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   void toneRequested(float frequency, float lengthClockTicks) override;
   void tickStarting() override;
   void wormMoving() override { ++moves_; }
-  AudioSink& audio() override { return video_ ? *video_ : HeadlessHost::audio(); }
+  AudioSink& audio() override;
 
  private:
   enum class Waiting { nothing, time, moves, text };
@@ -86,7 +95,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   std::vector<ToneRequest> tones_;
   // The window's font, read at the first picture.
   std::optional<PsfFont> font_;
-  std::unique_ptr<VideoWriter> video_;
+  std::unique_ptr<VideoWriter, VideoWriterDelete> video_;
 
   const ReplayFile* replayFile_ = nullptr;
   std::unique_ptr<ReplayInput> replay_;

@@ -127,7 +127,8 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      picture_(font_) {
+      picture_(font_),
+      keys_(options.keys) {
   // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
   // Xlib's global lock, which the watch's handler calls would wait for.
   if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace glix {
 
@@ -24,12 +25,13 @@ constexpr std::string_view kPausedNote = "paused";
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-                           AmbiguousWidth ambiguous, HostParts parts)
+                           AmbiguousWidth ambiguous, HostParts parts, KeyBindings keys)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       session_(session),
       signals_(signals),
       renderer_(depth, ambiguous),
-      size_(session.size()) {}
+      size_(session.size()),
+      bindings_(std::move(keys)) {}
 
 TerminalHost::~TerminalHost() {
   if (paused_) session_.write(kRunningTitle);
@@ -177,7 +179,7 @@ void TerminalHost::readInput(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   }
   decoder_.expire(realClockNow(), keys_);
   // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
-  for (const KeyPress& key : keys_) events.push_back(host_event::Key{key});
+  for (const KeyPress& key : keys_) events.push_back(host_event::Key{bindings_.apply(key)});
   keys_.clear();
 }
 

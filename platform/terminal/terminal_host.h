@@ -7,6 +7,7 @@
 #include "console/host_loop/host_loop.h"
 #include "console/machine/input.h"
 #include "console/machine/text_screen.h"
+#include "platform/common/key_bindings.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
@@ -22,7 +23,7 @@ namespace glix {
 class TerminalHost final : private HostBackend, public LoopHost {
  public:
   TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-               AmbiguousWidth ambiguous, HostParts parts);
+               AmbiguousWidth ambiguous, HostParts parts, KeyBindings keys = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -57,6 +58,7 @@ class TerminalHost final : private HostBackend, public LoopHost {
   int shownWidth_ = 0;  // the screen's width in cells as last shown
   std::string output_;
   std::vector<KeyPress> keys_;
+  KeyBindings bindings_;  // the player's own, applied to every keystroke decoded
 };
 
 }  // namespace glix

@@ -66,7 +66,7 @@ run --volume "$escape"
 run "$escape"
 [ "$(head -n 1 <<<"$err")" = "glix: unexpected argument '\x1b[2J'" ] || fail "a control byte in an argument: '$err'"
 run --replay "$WORK/$escape.rec" --video "$WORK/out.mp4"
-[ "$status" = 1 ] && [ "$err" = "glix: cannot read the recording '$WORK/\x1b[2J.rec': No such file or directory" ] ||
+[ "$status" = 1 ] && [ "$err" = "glix-video: cannot read the recording '$WORK/\x1b[2J.rec': No such file or directory" ] ||
   fail "a control byte in a file name: $status '$err'"
 
 # No terminal and no display: glix says so and exits 1.

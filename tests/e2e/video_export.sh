@@ -1,9 +1,38 @@
-# glix --replay FILE --video OUT as a user runs it: a video of the game kept in the tree with
-# a progress bar, and the ways it is refused, each with one line, its exit status and no
-# file left behind, nor one half-written when the export is interrupted.
+# glix --replay FILE --video OUT as a user runs it: glix hands the export to glix-video from
+# its own folder, and names it when it is not there; a video of the game kept in the tree
+# with a progress bar, and the ways it is refused, each with one line, its exit status and
+# no file left behind, nor one half-written when the export is interrupted.
 source "$(dirname "$0")/e2e_setup.bash"
 TREE=$(cd "$(dirname "$0")/../.." && pwd)
 GAME="$TREE/docs/pictures/game.rec"
+VIDEO="$BUILD_DIR/app/glix-video"
+
+# A glix without glix-video beside it (a build without FFmpeg, a system without the package)
+# says what it needs, and writes nothing.
+mkdir "$WORK/alone" "$WORK/out"
+cp "$GLIX" "$WORK/alone/glix"
+env -u DISPLAY "$WORK/alone/glix" --replay "$GAME" --video "$WORK/out/game.mp4" </dev/null \
+  >/dev/null 2>"$WORK/err"
+status=$?
+[ "$status" = 1 ] || fail "glix without glix-video exits $status"
+grep -qx "glix: --video needs glix-video, which is not installed beside glix (no $WORK/alone/glix-video); on Debian it is the package glix-video" "$WORK/err" ||
+  fail "glix without glix-video says '$(cat "$WORK/err")'"
+[ -z "$(ls -A "$WORK/out")" ] || fail "glix without glix-video left $(ls "$WORK/out")"
+if [ ! -x "$VIDEO" ]; then
+  echo "built without glix-video (GLIX_VIDEO off): the export itself was not tried"
+  finish
+fi
+
+# glix-video's own command line: its help, its version, a wrong one with the usage line.
+"$VIDEO" --help >"$WORK/help" || fail "glix-video --help fails"
+grep -q '^usage: glix-video \[OPTION\]\.\.\. RECORDING VIDEO$' "$WORK/help" ||
+  fail "glix-video --help has no usage line: $(head -n 3 "$WORK/help")"
+[ "$("$VIDEO" --version)" = "$("$GLIX" --version | sed 's/^glix /glix-video /')" ] ||
+  fail "glix-video --version says '$("$VIDEO" --version)'"
+"$VIDEO" "$GAME" 2>"$WORK/err"
+status=$?
+[ "$status" = 2 ] && [ "$(head -n 1 "$WORK/err")" = "glix-video: needs a RECORDING and the VIDEO to write" ] ||
+  fail "glix-video without a VIDEO exits $status and says '$(cat "$WORK/err")'"
 
 # run ARGS...: runs glix without a terminal or display; sets status and err.
 run() {
@@ -19,7 +48,6 @@ expect_folder() {
   [ "$left" = "$1" ] || fail "$2: the folder holds '$left', not '$1'"
 }
 
-mkdir "$WORK/out"
 run --replay "$GAME" --video "$WORK/out/game.mp4" --scale 1
 [ "$status" = 0 ] || fail "the export exits $status: $err"
 [ "$(wc -l <<<"$err")" = 1 ] && grep -Eq '^\[#{30}\] 100%  [0-9.]+x real time$' <<<"$err" ||
@@ -40,9 +68,9 @@ while IFS='|' read -r expected_status arguments message; do
 done <<CASES
 2|--replay "$GAME" --video "$WORK/out/game.avi"|glix: option '--video': needs a file name ending in .mp4, .webm or .gif, not '$WORK/out/game.avi'
 2|--video "$WORK/out/game.mp4"|glix: option '--video' needs --replay FILE: it writes a recorded game
-1|--replay "$WORK/bad.rec" --video "$WORK/out/game.mp4"|glix: $WORK/bad.rec: line 3: a key byte is a number from 0 to 255, not '300'
-1|--replay "$WORK/none.rec" --video "$WORK/out/game.mp4"|glix: cannot read the recording $WORK/none.rec: No such file or directory
-1|--replay "$GAME" --video "$WORK/out/no/such/game.mp4"|glix: cannot write $WORK/out/no/such/game.mp4: No such file or directory
+1|--replay "$WORK/bad.rec" --video "$WORK/out/game.mp4"|glix-video: $WORK/bad.rec: line 3: a key byte is a number from 0 to 255, not '300'
+1|--replay "$WORK/none.rec" --video "$WORK/out/game.mp4"|glix-video: cannot read the recording $WORK/none.rec: No such file or directory
+1|--replay "$GAME" --video "$WORK/out/no/such/game.mp4"|glix-video: cannot write $WORK/out/no/such/game.mp4: No such file or directory
 CASES
 run --replay "$GAME" --video "$WORK/out/no/such/game.webm"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "a refused path says more than one line: '$err'"

@@ -1,7 +1,8 @@
 # The ways of building that the scripts and the README name, each in a scratch folder of its
-# own from this source tree: a Release build of the program alone (as ./scripts/play makes
-# it) is free of warnings and installs whole; a fuzz build asked for by -DGLIX_FUZZ=ON alone
-# builds its tools and fuzz targets, and a compiler that cannot is refused by name.
+# own from this source tree: a Release build without FFmpeg (-DGLIX_VIDEO=OFF) is free of
+# warnings, links no FFmpeg library, names glix-video for --video and installs whole, and so
+# does the program alone as ./scripts/play builds it; a fuzz build asked for by -DGLIX_FUZZ=ON
+# alone builds its tools and fuzz targets, and a compiler that cannot is refused by name.
 set -uo pipefail
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
@@ -13,25 +14,53 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 
-# Release, the program alone: no warning, and `cmake --install` puts every file in place.
-release=$WORK/release
-if cmake -S "$SOURCE" -B "$release" -DCMAKE_BUILD_TYPE=Release -DGLIX_TESTS=OFF \
-  -DGLIX_BENCHMARKS=OFF >"$WORK/release.log" 2>&1 &&
-  cmake --build "$release" --target glix -j "$JOBS" >>"$WORK/release.log" 2>&1; then
-  grep -q "warning:" "$WORK/release.log" &&
-    fail "the Release build warns: $(grep -m 3 "warning:" "$WORK/release.log")"
-  prefix=$WORK/prefix
-  if cmake --install "$release" --prefix "$prefix" >"$WORK/install.log" 2>&1; then
+# installs_whole BUILD WHAT: `cmake --install` of BUILD puts every file of the game in place.
+installs_whole() {
+  local prefix=$WORK/prefix-$(basename "$1") path
+  if cmake --install "$1" --prefix "$prefix" >"$WORK/install.log" 2>&1; then
     for path in games/glix share/man/man6/glix.6.gz share/doc/glix/changelog.gz \
       share/games/glix/default8x16.psf.gz; do
-      [ -f "$prefix/$path" ] || fail "cmake --install put no $path in place"
+      [ -f "$prefix/$path" ] || fail "cmake --install of $2 put no $path in place"
     done
   else
-    fail "cmake --install of a build of glix alone fails: $(tail -n 3 "$WORK/install.log")"
+    fail "cmake --install of $2 fails: $(tail -n 3 "$WORK/install.log")"
+  fi
+}
+
+# Release without FFmpeg: no warning, not a library of FFmpeg's even looked for, glix and
+# glix-sim built all the same, each saying what it cannot do.
+release=$WORK/release
+if cmake -S "$SOURCE" -B "$release" -DCMAKE_BUILD_TYPE=Release -DGLIX_TESTS=OFF \
+  -DGLIX_BENCHMARKS=OFF -DGLIX_VIDEO=OFF >"$WORK/release.log" 2>&1 &&
+  cmake --build "$release" --target glix glix-sim -j "$JOBS" >>"$WORK/release.log" 2>&1; then
+  grep -q "warning:" "$WORK/release.log" &&
+    fail "the Release build warns: $(grep -m 3 "warning:" "$WORK/release.log")"
+  grep -qi "libav" "$release/CMakeCache.txt" && fail "-DGLIX_VIDEO=OFF still looks for FFmpeg"
+  for program in app/glix tools/glix-sim; do
+    needed=$(readelf -d "$release/$program" | grep -i 'NEEDED.*\(libav\|libsw\)')
+    [ -z "$needed" ] || fail "$program built without video links $needed"
+  done
+  [ -e "$release/app/glix-video" ] && fail "-DGLIX_VIDEO=OFF builds glix-video"
+  "$release/app/glix" --replay "$SOURCE/docs/pictures/game.rec" --video "$WORK/game.mp4" \
+    </dev/null 2>"$WORK/video.err"
+  grep -q "^glix: --video needs glix-video, which is not installed" "$WORK/video.err" ||
+    fail "glix without video export says '$(cat "$WORK/video.err")'"
+  printf 'video %s\n' "$WORK/game.gif" | "$release/tools/glix-sim" >"$WORK/sim.out" 2>&1
+  grep -q "cannot write $WORK/game.gif: this glix-sim was built without video export" \
+    "$WORK/sim.out" || fail "glix-sim without video export says '$(cat "$WORK/sim.out")'"
+  ls "$WORK"/game.* >/dev/null 2>&1 && fail "a build without video export wrote a video"
+  installs_whole "$release" "a build without FFmpeg"
+  # The program alone as ./scripts/play builds it, FFmpeg or not: glix-video, not built,
+  # is not needed to install.
+  if cmake -S "$SOURCE" -B "$release" -DGLIX_VIDEO=ON >>"$WORK/release.log" 2>&1 &&
+    cmake --build "$release" --target glix -j "$JOBS" >>"$WORK/release.log" 2>&1; then
+    installs_whole "$release" "a build of glix alone"
+  else
+    fail "the Release build of glix alone fails: $(tail -n 3 "$WORK/release.log")"
   fi
 else
   tail -n 30 "$WORK/release.log" >&2
-  fail "the Release build of glix fails"
+  fail "the Release build without FFmpeg fails"
 fi
 
 # -DGLIX_FUZZ=ON and nothing else: the tools and the fuzz targets link.

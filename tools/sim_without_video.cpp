@@ -1,0 +1,22 @@
+// The simulator's `video` in a build without FFmpeg (GLIX_VIDEO off): the script stops there
+// and says why, as for any video that cannot be made.
+#include "tools/simulator.h"
+
+namespace glix::sim {
+
+// No writer is ever made here, so there is none to end.
+void VideoWriterDelete::operator()(VideoWriter*) const {}
+
+AudioSink& Simulator::audio() { return HeadlessHost::audio(); }
+
+void Simulator::startVideo(const std::string& path) {
+  out_ << "glix-sim: line " << waitingLine_ << ": cannot write " << path
+       << ": this glix-sim was built without video export\n";
+  throw ScriptFailed{2};
+}
+
+void Simulator::moveClockTo(TimeNs time) { VirtualBackend::advanceTo(time); }
+
+void Simulator::finishVideo() {}
+
+}  // namespace glix::sim

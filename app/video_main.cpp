@@ -48,8 +48,8 @@ ReplayResult replayOn(glix::Host& host, const glix::Recording& recording,
     return {0, "glix-video: " + ended.why, true};
   } catch (const glix::ReplayMismatch& mismatch) {
     return {1,
-            "glix-video: " + glix::shown(recordingPath) + ": line " + std::to_string(mismatch.error.line) +
-                ": " + mismatch.error.message,
+            "glix-video: " + glix::shown(recordingPath) + ": line " +
+                std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
             false};
   }
   return {};

@@ -128,6 +128,10 @@ void RecordingWriter::keyRead(const KeyString& key, TimeNs now) {
     }
     appendTime(now);
     endLine();
+    // A key is what a replay cannot guess: it goes out now, not at the next write-out.
+    lastEventNs_ = now;
+    writeOutNow(now);
+    return;
   }
   noteTime(now);
 }

@@ -19,6 +19,7 @@
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
 #include "app/video_program.h"
+#include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
 #include "console/recording/recording.h"
@@ -76,8 +77,9 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
       return RunResult{1, glix::errorMessage(run.outcome.errorCode, run.outcome.errorLocation)};
     case glix::RunEnd::replayCut: return RunResult{0, "glix: " + run.cutShort};
     case glix::RunEnd::replayRefused:
-      return RunResult{1, "glix: " + glix::describeRecordingError(*run.refusal, options.replayPath),
-                       true};
+      return RunResult{
+          1, "glix: " + glix::describeRecordingError(*run.refusal, glix::shown(options.replayPath)),
+          true};
     case glix::RunEnd::endedFromOutside: throw *run.endedFromOutside;
   }
   return {};
@@ -89,7 +91,7 @@ void reportRecording(const InputFiles& files) {
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
-                 files.recordingPath.c_str(), recorder->failure().c_str());
+                 glix::shown(files.recordingPath).c_str(), recorder->failure().c_str());
   }
 }
 
@@ -175,7 +177,8 @@ bool terminalCanPlay() {
 std::optional<glix::Recording> loadRecording(const std::string& path) {
   auto checked = glix::loadCheckedRecordingFile(path);
   if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
-    std::fprintf(stderr, "glix: %s\n", glix::describeRecordingError(*error, path).c_str());
+    std::fprintf(stderr, "glix: %s\n",
+                 glix::describeRecordingError(*error, glix::shown(path)).c_str());
     return std::nullopt;
   }
   return std::get<glix::CheckedRecording>(std::move(checked)).recording;
@@ -189,7 +192,8 @@ int listGames() {
   const std::string folder = keptFolder();
   const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
   if (games.empty()) {
-    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    std::printf("No game is kept yet in %s.\n",
+                folder.empty() ? "(no folder)" : glix::shown(folder).c_str());
     return 0;
   }
   std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "app/video_options.h"
-#include "console/machine/console.h"
+#include "console/command_line/text_lines.h"
 #include "console/recording/replay.h"
-#include "game/flow.h"
-#include "game/game.h"
 #include "game/shown_characters.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
@@ -43,7 +41,10 @@ ReplayResult replayOn(glix::Host& host, const glix::Recording& recording,
       return {1, glix::errorMessage(run.outcome.errorCode, run.outcome.errorLocation), true};
     case glix::RunEnd::replayCut: return {0, "glix-video: " + run.cutShort, true};
     case glix::RunEnd::replayRefused:
-      return {1, "glix-video: " + glix::describeRecordingError(*run.refusal, recordingPath), false};
+      return {
+          1,
+          "glix-video: " + glix::describeRecordingError(*run.refusal, glix::shown(recordingPath)),
+          false};
     case glix::RunEnd::quit:
     case glix::RunEnd::endedFromOutside: break;
   }
@@ -53,7 +54,7 @@ ReplayResult replayOn(glix::Host& host, const glix::Recording& recording,
 int writeVideo(const glix::app::Options& options) {
   auto checked = glix::loadCheckedRecordingFile(options.replayPath);
   if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
-    say(glix::describeRecordingError(*error, options.replayPath));
+    say(glix::describeRecordingError(*error, glix::shown(options.replayPath)));
     return 1;
   }
   const glix::Recording& recording = std::get<glix::CheckedRecording>(checked).recording;

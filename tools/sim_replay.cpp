@@ -1,5 +1,6 @@
 #include "tools/sim_replay.h"
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/console.h"
 #include "runs/checked_recording.h"
 #include "tools/simulator.h"
@@ -12,7 +13,8 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
     if (replay == nullptr) continue;
     auto parsed = readRecordingFile(replay->path);
     if (const auto* error = std::get_if<RecordingError>(&parsed)) {
-      return ScriptError{line.number, describeRecordingError(*error, "replay " + replay->path)};
+      return ScriptError{line.number,
+                         describeRecordingError(*error, "replay " + shown(replay->path))};
     }
     replay->recording = std::make_shared<const Recording>(std::get<Recording>(std::move(parsed)));
   }
@@ -27,7 +29,8 @@ void Simulator::startReplay(const ReplayFile& replay) {
 }
 
 int Simulator::replayFailed(const RecordingError& error) {
-  out_ << "glix-sim: " << describeRecordingError(error, "replay " + replayFile_->path) << "\n";
+  out_ << "glix-sim: " << describeRecordingError(error, "replay " + shown(replayFile_->path))
+       << "\n";
   out_.flush();
   return 2;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "console/command_line/text_lines.h"
 #include "runs/replay_check.h"
 
 namespace glix::app {
@@ -16,7 +17,7 @@ std::variant<Recording, std::string> readCheckedRecording(const std::string& pat
   }
   // Line 0: the file as a whole (unreadable, too big), whose message names it already.
   if (error && error->line == 0) return error->message;
-  if (error) return path + ": line " + std::to_string(error->line) + ": " + error->message;
+  if (error) return shown(path) + ": line " + std::to_string(error->line) + ": " + error->message;
   return std::get<Recording>(std::move(parsed));
 }
 

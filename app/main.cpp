@@ -15,10 +15,12 @@
 
 #include "app/checked_recording.h"
 #include "app/kept_games.h"
+#include "app/key_file.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
 #include "app/video_program.h"
+#include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
 #include "console/recording/recording.h"
@@ -114,7 +116,7 @@ void reportRecording(const InputFiles& files) {
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
-                 files.recordingPath.c_str(), recorder->failure().c_str());
+                 glix::shown(files.recordingPath).c_str(), recorder->failure().c_str());
   }
 }
 
@@ -133,7 +135,7 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
 RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
-                         glix::PausableClock& clock) {
+                         glix::PausableClock& clock, const glix::KeyBindings& keys) {
   RunResult result;
   std::optional<glix::RunEnded> ended;
   try {
@@ -143,7 +145,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
         session, signals, glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
         glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                        std::getenv("LANG")),
-        glix::HostParts{clock, sdl.audio(), sdl.stick()});
+        glix::HostParts{clock, sdl.audio(), sdl.stick()}, keys);
     result = runOn(host, options, files);
   } catch (const glix::RunEnded& end) {
     ended = end;
@@ -157,13 +159,14 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
 std::optional<RunResult> playInWindow(const Options& options, const InputFiles& files,
                                       glix::SdlSession& sdl, glix::PausableClock& clock,
-                                      std::string& why) {
+                                      const glix::KeyBindings& keys, std::string& why) {
   glix::WindowOptions window;
   if (!options.fontPath.empty()) window.fontPath = options.fontPath;
   window.scale = options.scale;
   window.crtAspect = options.crtAspect;
   window.fullScreen = options.fullScreen;
   window.characters = glix::gameCharacters();
+  window.keys = keys;
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
@@ -213,7 +216,8 @@ int listGames() {
   const std::string folder = keptFolder();
   const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
   if (games.empty()) {
-    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    std::printf("No game is kept yet in %s.\n",
+                folder.empty() ? "(no folder)" : glix::shown(folder).c_str());
     return 0;
   }
   std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);
@@ -233,6 +237,14 @@ int play(Options options) {
     if (chosen) options.replayPath = chosen->path;
   }
   if (!options.videoPath.empty()) return glix::app::runVideoProgram(options);
+  // The player's own keys; a file they wrote that cannot be read is said before anything
+  // starts, rather than a game played with keys they did not mean.
+  const glix::app::KeyFile keyFile = glix::app::readKeyFile(
+      glix::app::keyFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  if (!keyFile.error.empty()) {
+    std::fprintf(stderr, "glix: %s\n", keyFile.error.c_str());
+    return 1;
+  }
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
   if (!wantWindow && !onTerminal()) {
@@ -279,7 +291,7 @@ int play(Options options) {
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, why);
+    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, keyFile.bindings, why);
     if (inWindow) {
       result = *inWindow;
     } else {
@@ -291,7 +303,7 @@ int play(Options options) {
         if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
         return 1;
       }
-      result = playInTerminal(options, files, sdl, gameClock);
+      result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);
     }
     notice = sdl.notice();
   }

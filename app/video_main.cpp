@@ -10,6 +10,7 @@
 
 #include "app/checked_recording.h"
 #include "app/video_options.h"
+#include "console/command_line/text_lines.h"
 #include "console/machine/console.h"
 #include "console/recording/replay.h"
 #include "game/flow.h"
@@ -47,8 +48,8 @@ ReplayResult replayOn(glix::Host& host, const glix::Recording& recording,
     return {0, "glix-video: " + ended.why, true};
   } catch (const glix::ReplayMismatch& mismatch) {
     return {1,
-            "glix-video: " + recordingPath + ": line " + std::to_string(mismatch.error.line) +
-                ": " + mismatch.error.message,
+            "glix-video: " + glix::shown(recordingPath) + ": line " +
+                std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
             false};
   }
   return {};

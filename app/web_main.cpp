@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/web_games.h"
+#include "app/web_prompts.h"
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
@@ -58,6 +59,7 @@ std::string play(const glix::PsfFont& font) {
   }
   glix::app::FastHost fast(host, recording ? glix::web::replaySpeedAsked() : 1);
   glix::Console console(fast);
+  const glix::web::PromptWatch prompts(console.screen());
   std::optional<glix::ReplayInput> input;
   std::optional<glix::RecordingWriter> recorder;
   if (recording) {

@@ -1,5 +1,6 @@
 #include "game/controls.h"
 
+#include "game/prompts.h"
 #include "game/screen_lines.h"
 
 namespace glix {
@@ -21,7 +22,7 @@ void chooseControls(Game& game) {
   TextScreen& screen = game.screen();
   screen.clearScreen();
   screen.setColor(3);
-  printLineAt(screen, {13, 10}, "(J)oystick OR (K)eyboard");
+  printLineAt(screen, {13, 10}, kControlsPrompt);
   game.state.controlMode = readControlMode(game.console);
   screen.clearScreen();
   screen.setColor(10);

@@ -1,5 +1,6 @@
 #include "game/end_screens.h"
 
+#include "game/prompts.h"
 #include "game/rank_names.h"
 #include "game/screen_lines.h"
 
@@ -14,10 +15,6 @@ constexpr int kFinalePasses = 3;
 constexpr float kBonusPause = 1000;
 constexpr float kFinalePause = 250;
 constexpr float kHighScorePause = 1000;
-
-// Longer than a row: the line-fit test moves it to row 23, it fills that row and half the
-// next, and its closing new line on row 24 scrolls the whole picture up by one.
-constexpr std::string_view kReplayPrompt = "Press the <space bar> to play again,    or <Q> to quit";
 
 void printScoreLine(TextScreen& screen, int row, std::string_view label, float value) {
   screen.locate({row, 12});

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/prompts.h"
 #include "game/screen_lines.h"
 
 namespace glix {
@@ -23,7 +24,7 @@ constexpr ScreenLine kTitleBody[] = {
     {{17, 8}, 11, "Use arrow key to play or"},
     {{18, 5}, 11, "joystick to control your worm."},
     {{20, 11}, 6, "Choose skill level:"},
-    {{22, 8}, 6, "Easy (1)    Difficult (2)"},
+    {{22, 8}, 6, kSkillPrompt},
 };
 
 constexpr int kCrawlRow = 18;

@@ -1,7 +1,5 @@
 #include "runs/game_summary.h"
 
-#include <vector>
-
 #include "console/machine/console_error.h"
 #include "game/flow.h"
 #include "runs/replay_check.h"
@@ -19,19 +17,21 @@ float skillOf(const GameState& state) {
 
 }  // namespace
 
-std::optional<GameSummary> summarizeRecording(const Recording& recording) {
+PlayedRun playRecordedGames(const Recording& recording) {
   VirtualReplay replay(recording);
   Game& game = replay.game;
   // One entry per game begun, kept up to date after every hand-over: a recording cut short
   // in the middle of a game shows that game as far as it went.
-  std::vector<GameSummary> games;
+  PlayedRun run;
+  std::vector<PlayedGame>& games = run.games;
   Phase phase = Phase::startProgram;
   try {
     while (phase != Phase::ended) {
       const Phase ran = phase;
+      if (ran == Phase::gameOver && !games.empty()) games.back().finished = true;
       phase = runPhase(game, phase);
       if (ran == Phase::newGame) {
-        GameSummary begun;
+        PlayedGame begun;
         begun.skill = skillOf(game.state);
         begun.joystick = game.state.controlMode == controlBy::joystick;
         games.push_back(begun);
@@ -41,19 +41,31 @@ std::optional<GameSummary> summarizeRecording(const Recording& recording) {
         games.back().room = game.state.room;
       }
     }
-    if (replay.input.unreadInput()) return std::nullopt;
+    run.error = replay.input.unreadInput();
   } catch (const ReplayEnded&) {
     // Cut short: the games so far are what it holds.
-  } catch (const ReplayMismatch&) {
-    return std::nullopt;
+  } catch (const ReplayMismatch& mismatch) {
+    run.error = mismatch.error;
   } catch (const ConsoleError&) {
     // A run-time error ended the program there, as it did when it was played.
   }
+  return run;
+}
+
+std::optional<GameSummary> summarizeRecording(const Recording& recording) {
+  const PlayedRun run = playRecordedGames(recording);
+  if (run.error) return std::nullopt;
   GameSummary summary;
-  for (std::size_t i = 0; i < games.size(); ++i) {
-    if (i == 0 || games[i].score > summary.score) summary = games[i];
+  for (std::size_t i = 0; i < run.games.size(); ++i) {
+    const PlayedGame& game = run.games[i];
+    if (i == 0 || game.score > summary.score) {
+      summary.score = game.score;
+      summary.room = game.room;
+      summary.skill = game.skill;
+      summary.joystick = game.joystick;
+    }
   }
-  summary.games = static_cast<int>(games.size());
+  summary.games = static_cast<int>(run.games.size());
   summary.lengthNs = recording.lengthNs();
   return summary;
 }

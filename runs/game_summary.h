@@ -1,11 +1,31 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "console/machine/units.h"
 #include "console/recording/replay.h"
 
 namespace glix {
+
+// One game of a recorded program run, as the game's own record had it when the game ended
+// or the recording stopped.
+struct PlayedGame {
+  float score = 0;
+  float room = 0;   // the room it reached, 12 for home
+  float skill = 0;  // 1 easy, 2 difficult
+  bool joystick = false;
+  bool finished = false;  // its play reached the end screen (game over or home)
+};
+
+// Every game of a recording played through on a virtual clock, as checkRecording plays it;
+// or, in `error`, the line-numbered reason the game cannot have made it (then `games` holds
+// what was played before that).
+struct PlayedRun {
+  std::vector<PlayedGame> games;
+  std::optional<RecordingError> error;
+};
+PlayedRun playRecordedGames(const Recording& recording);
 
 // What the list of kept games shows of one recording. A recording is a program run, which
 // may hold several games (Space at the end screen plays again): the summary is that of its
@@ -19,9 +39,8 @@ struct GameSummary {
   TimeNs lengthNs = 0;  // from the start of the program to its end, as recorded
 };
 
-// Plays the recording through on a virtual clock, as checkRecording does, and reads the
-// game's own record at the end of each game. Nothing when the recording is not one the game
-// can have made.
+// The summary of playRecordedGames; nothing when the recording is not one the game can have
+// made.
 std::optional<GameSummary> summarizeRecording(const Recording& recording);
 
 }  // namespace glix

@@ -4,7 +4,10 @@
 # console-data: a glix run from its build folder (./scripts/play's), glix-sim and the tests read
 # its default8x16 font; the package ships its own copy (data/) and does not depend on it.
 # FFmpeg's libraries write replays as videos (glix --video).
-GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data libavformat-dev libavcodec-dev libswscale-dev libswresample-dev"
+# glix-server, the board's host: libmicrohttpd serves HTTP, SQLite or PostgreSQL keep the board,
+# OpenSSL's libcrypto gives SHA-256, nlohmann-json reads and writes JSON; glix --post and
+# --board call a board with libcurl.
+GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev console-data libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libmicrohttpd-dev libsqlite3-dev libpq-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev"
 # scripts/deb: dpkg-buildpackage and debhelper build the packages from debian/, whose
 # Build-Depends are the build's packages and, for the unit tests run at build time, GoogleTest
 # and FFmpeg's programs.
@@ -14,7 +17,8 @@ GLIX_WEB_PACKAGES="emscripten node-acorn python3"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium firefox-esr nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"
-GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES ffmpeg desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
+# The board's tests start a PostgreSQL cluster of their own and load the server with wrk.
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES postgresql wrk ffmpeg desktop-file-utils appstream lintian libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # apt_waiting_for_lock ARG...: apt-get ARG..., waiting up to 15 minutes while another package
 # manager (another apt run, unattended-upgrades) holds its lock rather than failing at once.

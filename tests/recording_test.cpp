@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <variant>
+#include <vector>
 
 #include "console/recording/replay.h"
 #include "game_fixture.h"
@@ -125,10 +127,12 @@ TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
   ASSERT_GE(fd, 0);
   RecordingWriter writer(fd, kDefaultWaitCountNs);
   writer.startClock(0);
-  // 36 bytes of header and 16262 of key lines leave less room than a line needs in the
-  // 16 KiB buffer, so the end line that the handler adds must write the buffer out first.
-  for (int i = 0; i < 8; ++i) writer.keyRead(keyOf({9}), 0);      // "key 9 +0", 9 bytes
-  for (int i = 0; i < 1619; ++i) writer.keyRead(keyOf({49}), 0);  // "key 49 +0", 10 bytes
+  // 36 bytes of header and 16240 of stick lines, all within the first second and so never
+  // written out, leave less room than a line needs in the 16 KiB buffer, so the lines that
+  // the handler adds must write the buffer out first.
+  for (int i = 0; i <= 1015; ++i) {
+    writer.stickSampled(i % 2 == 0 ? sampleOf(1, 2) : sampleOf(3, 2), 0);  // 16 bytes
+  }
   EXPECT_EQ(writer.failure(), "");
   const long before = sim::allocationCount();
   const int failure = RecordingWriter::finishFromSignalHandler(15);
@@ -154,6 +158,7 @@ class DyingHost : public TestHost {
   struct Died {};
   DyingHost(TimeNs deathNs, const TempFile& file) : deathNs_(deathNs), file_(file) {}
   void waitUntil(TimeNs deadline, bool wakeOnKey) override {
+    waitsBegun_.push_back(now());
     if (deadline >= deathNs_) {
       TestHost::waitUntil(deathNs_, wakeOnKey);
       if (now() >= deathNs_) {
@@ -164,17 +169,25 @@ class DyingHost : public TestHost {
     }
     TestHost::waitUntil(deadline, wakeOnKey);
   }
+  // How many waits began at or after `from` on the host's clock.
+  int wakesAfter(TimeNs from) const {
+    return static_cast<int>(std::count_if(waitsBegun_.begin(), waitsBegun_.end(),
+                                          [from](TimeNs begun) { return begun >= from; }));
+  }
   std::string left;
 
  private:
   TimeNs deathNs_;
   const TempFile& file_;
+  std::vector<TimeNs> waitsBegun_;
 };
 
-TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
-  // The prompts sleep until a key comes; the recording keeps up all the same. Killed 50 s
-  // into the control prompt, it has lost at most the last two seconds.
-  for (const TimeNs death : {ms(6000), ms(53000), ms(53990), ms(200000)}) {
+TEST(RecordingWriter, APromptSleepsUntilAKeyAndAKillLosesOnlyTheIdleTimeAfterIt) {
+  // The key of the skill prompt is in the file as soon as it is read. The control prompt
+  // that follows has nothing to add but empty reads, so it is not woken to write them: the
+  // host sleeps there until a key (or the console's longest idle sleep), and a kill loses
+  // only the empty reads since the last key.
+  for (const TimeNs death : {ms(6000), ms(53000), ms(200000)}) {
     TempFile file;
     DyingHost host(death, file);
     host.typeAt(ms(3000), character('1'));
@@ -186,10 +199,16 @@ TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
       Game game(console);
       EXPECT_THROW((void)runProgram(game), DyingHost::Died);
     }
-    ASSERT_NE(host.left.find("\nkey 49 +"), std::string::npos) << host.left;
     const auto parsed = parseRecording(host.left);
     ASSERT_TRUE(std::holds_alternative<Recording>(parsed)) << host.left;
-    EXPECT_GE(std::get<Recording>(parsed).keys.back().lastReadNs, death - ms(2000)) << host.left;
+    const Recording& recording = std::get<Recording>(parsed);
+    const auto lastKey =
+        std::find_if(recording.keys.rbegin(), recording.keys.rend(),
+                     [](const Recording::KeyRun& run) { return !run.key.empty(); });
+    ASSERT_NE(lastKey, recording.keys.rend()) << host.left;
+    EXPECT_EQ(lastKey->key.view(), "1") << host.left;
+    const TimeNs asleep = death - ms(5000);  // well into the control prompt
+    EXPECT_LE(host.wakesAfter(ms(5000)), 1 + asleep / Console::kLongestIdleSleepNs) << death;
   }
 }
 

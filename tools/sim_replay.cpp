@@ -1,5 +1,6 @@
 #include "tools/sim_replay.h"
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/console.h"
 #include "tools/simulator.h"
 
@@ -12,7 +13,7 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
     auto parsed = readRecordingFile(replay->path);
     if (const auto* error = std::get_if<RecordingError>(&parsed)) {
       if (error->line == 0) return ScriptError{line.number, error->message};
-      return ScriptError{line.number, "replay " + replay->path + ": line " +
+      return ScriptError{line.number, "replay " + shown(replay->path) + ": line " +
                                           std::to_string(error->line) + ": " + error->message};
     }
     replay->recording = std::make_shared<const Recording>(std::get<Recording>(std::move(parsed)));
@@ -28,7 +29,7 @@ void Simulator::startReplay(const ReplayFile& replay) {
 }
 
 int Simulator::replayFailed(const RecordingError& error) {
-  out_ << "glix-sim: replay " << replayFile_->path << ": line " << error.line << ": "
+  out_ << "glix-sim: replay " << shown(replayFile_->path) << ": line " << error.line << ": "
        << error.message << "\n";
   out_.flush();
   return 2;

@@ -10,6 +10,7 @@ EM_JS(void, glix_show_picture, (const void* pixels, int width, int height), {
 EM_JS(void, glix_picture_changed, (int x, int y, int width, int height), {
   glixPage.pictureChanged(x, y, width, height);
 });
+EM_JS(void, glix_screen_changed, (double revision), { glixPage.screenChanged(revision); });
 EM_ASYNC_JS(void, glix_wait, (double ms), { await glixPage.wait(ms); });
 EM_JS(void, glix_set_paused, (int paused), { glixPage.setPaused(paused !== 0); });
 EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
@@ -45,6 +46,7 @@ void showPicture(const std::uint32_t* pixels, int width, int height) {
 void pictureChanged(int x, int y, int width, int height) {
   glix_picture_changed(x, y, width, height);
 }
+void screenChanged(double revision) { glix_screen_changed(revision); }
 void wait(double ms) { glix_wait(ms); }
 void setPaused(bool paused) { glix_set_paused(paused ? 1 : 0); }
 bool tabHidden() { return glix_tab_is_hidden() != 0; }

@@ -11,6 +11,8 @@ namespace glix::page {
 // they are; and the part of it that changed, to be shown at the next animation frame.
 void showPicture(const std::uint32_t* pixels, int width, int height);
 void pictureChanged(int x, int y, int width, int height);
+// The text screen's cells (platform/web/screen_cells.h) are at a new revision.
+void screenChanged(double revision);
 
 // Gives the browser control until `ms` have passed or the page wakes the game (a key, the
 // tab hidden or shown); a negative `ms` waits for the page alone.

@@ -6,6 +6,7 @@
 
 #include "console/machine/palette.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/screen_cells.h"
 #include "platform/web/web_keys.h"
 
 namespace glix {
@@ -38,6 +39,7 @@ WebHost::WebHost(const PsfFont& font, HostParts parts)
 }
 
 void WebHost::present(const TextScreen& screen, std::vector<HostEvent>&) {
+  shareScreenCells(screen);
   if (screen.revision() == shownRevision_) return;
   shownRevision_ = screen.revision();
   if (!renderer_.draw(screen)) return;
@@ -63,7 +65,7 @@ void WebHost::toneRequested(float frequency, float lengthClockTicks) {
 
 bool WebHost::keyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
                       bool repeat) {
-  WebKeyDown down = webKeyDown(code, key, modifiers, repeat);
+  WebKeyDown down = webKeyDown(code, key, modifiers, repeat, bindings_);
   pending_.insert(pending_.end(), down.events.begin(), down.events.end());
   return down.used;
 }

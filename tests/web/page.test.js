@@ -101,6 +101,34 @@ for (const engine of kEngines) {
       await finish(game);
     });
 
+    test('the module shares the cells the canvas shows, and a revision that grows with them',
+         async () => {
+      const game = await open();
+      await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+      await afterFrames(game.page);
+      const shown = await readScreen(game.page, glyphs);
+      const cells = await game.page.evaluate(() => glixPage.screenCells());
+      assert.equal(cells.columns, 40);
+      assert.deepEqual(cells.rows.map((row) => row.text), shown.rows);
+      for (const [r, row] of cells.rows.entries()) {
+        for (const [c, attribute] of row.attributes.entries()) {
+          if (row.text[c] === ' ') continue;
+          assert.deepEqual({fg: attribute & 15, bg: attribute >> 4 & 7}, shown.colours[r][c],
+                           `the cell at ${r + 1},${c + 1}`);
+        }
+      }
+      // The next screen comes with a higher revision, told by an event.
+      const heard = game.page.evaluate(() => new Promise((resolve) => addEventListener(
+          'glix-screen', (event) => resolve(event.detail), {once: true})));
+      await game.page.keyboard.press('1');
+      assert.ok(await heard > cells.revision, 'a new revision is told');
+      await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
+      const next = await game.page.evaluate(() => glixPage.screenCells());
+      assert.ok(next.revision > cells.revision);
+      assert.equal(next.rows[12].text.substr(9, 10), '(J)oystick');
+      await finish(game);
+    });
+
     test('1 and K give GET READY, then room 1 with the worm on its way', async () => {
       const game = await open();
       await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');

@@ -5,8 +5,9 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const {after, before, describe, test} = require('node:test');
-const {kEngines, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
+const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
     require('./glix_page.js');
 
 const kSecond = 1000;
@@ -30,6 +31,24 @@ function headOf(screen) {
     if (column >= 0 && screen.colours[row - 1][column].fg === 12) return {row, column: column + 1};
   }
   return null;
+}
+
+// The page's PSF1 font written as a PSF2 font with the same glyphs and Unicode table: one the
+// game reads as well, but no JavaScript reader of PSF1 would.
+function asPsf2(gzipped) {
+  const psf1 = zlib.gunzipSync(gzipped);
+  const height = psf1[3];
+  const count = psf1[2] & 1 ? 512 : 256;
+  const header = Buffer.alloc(32);
+  [0x864ab572, 0, 32, 1, count, height, height, 8].forEach((v, i) => header.writeUInt32LE(v, 4 * i));
+  const table = [];
+  for (let offset = 4 + count * height; offset + 1 < psf1.length; offset += 2) {
+    const code = psf1.readUInt16LE(offset);
+    if (code === 0xFFFF) table.push(Buffer.from([0xFF]));
+    else if (code === 0xFFFE) table.push(Buffer.from([0xFE]));
+    else table.push(Buffer.from(String.fromCodePoint(code), 'utf8'));
+  }
+  return zlib.gzipSync(Buffer.concat([header, psf1.subarray(4, 4 + count * height), ...table]));
 }
 
 for (const engine of kEngines) {
@@ -140,6 +159,27 @@ for (const engine of kEngines) {
       await waitForButtons(page, []);
       assert.deepEqual(game.problems, []);
       await game.close();
+    });
+
+    test('the keys on offer follow the game\'s prompts whatever the font\'s format', async () => {
+      server.rules.replaced.set('/default8x16.psf.gz', asPsf2);
+      try {
+        const game = await open({viewport: touchScreen(1024, 768)});
+        const {page} = game;
+        await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+        await firstTouch(page);
+        await waitForButtons(page, ['1', '2']);
+        await page.keyboard.press('1');
+        await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
+        await waitForButtons(page, ['K', 'J']);
+        await page.keyboard.press('k');
+        await game.screen(hasText(12, 16, 'GET READY !'), 5 * kSecond, 'GET READY');
+        await waitForButtons(page, []);
+        assert.deepEqual(game.problems, []);
+        await game.close();
+      } finally {
+        server.rules.replaced.delete('/default8x16.psf.gz');
+      }
     });
 
     // Upright and sideways, phone and tablet: the picture, the controls and the bar all inside

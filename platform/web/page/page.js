@@ -105,6 +105,27 @@ const glixPage = (() => {
         requestAnimationFrame(drawFrame);
       }
     },
+    // The game's text screen has changed (to `revision`): readers of its cells hear it as a
+    // 'glix-screen' event, once the game has handed control back.
+    screenChanged(revision) {
+      page.screenRevision = revision;
+      queueMicrotask(() => dispatchEvent(new CustomEvent('glix-screen', {detail: revision})));
+    },
+    screenRevision: 0,
+    // The text screen as the game last had it drawn: its revision, and each of its 25 rows as
+    // text and as attribute bytes (bits 0-3 the foreground, 4-6 the background, 7 blink).
+    screenCells() {
+      const columns = Module._glix_screen_columns();
+      const characters = Module.HEAPU32.subarray(Module._glix_screen_characters() >> 2);
+      const attributes = Module.HEAPU8.subarray(Module._glix_screen_attributes());
+      const rows = [];
+      for (let row = 0; row < (columns ? 25 : 0); ++row) {
+        const at = row * columns;
+        rows.push({text: String.fromCodePoint(...characters.subarray(at, at + columns)),
+                   attributes: Array.from(attributes.subarray(at, at + columns))});
+      }
+      return {revision: Module._glix_screen_revision(), columns, rows};
+    },
     wait(ms) {
       if (ms === 0) return new Promise((resolve) => { turnDone = resolve; turn.port2.postMessage(0); });
       return new Promise((resolve) => {

@@ -89,93 +89,19 @@ const glixTouch = (() => {
     area.addEventListener('dblclick', (event) => event.preventDefault());
   }
 
-  // Which keys the game asks for, read off the picture: the prompt's text where the game
-  // puts it, in its colour and the game's font. Nothing is read while no touch is in use.
-  const kPrompts = [
-    {asks: 'skill', row: 22, column: 8, text: 'Easy (1)', rgb: [0xAA, 0x55, 0x00]},
-    {asks: 'controls', row: 13, column: 10, text: '(J)oystick', rgb: [0x00, 0xAA, 0xAA]},
-    {asks: 'replay', row: 22, column: 1, text: 'Press the', rgb: [0xAA, 0xAA, 0xAA]},
-  ];
-  let picture = null;
-  let glyphs = null;
-  const showPicture = glixPage.showPicture;
-  glixPage.showPicture = (pointer, width, height) => {
-    picture = {pointer, width, height};
-    showPicture(pointer, width, height);
-    checkSoon();
-  };
-  const pictureChanged = glixPage.pictureChanged;
-  glixPage.pictureChanged = (x, y, width, height) => {
-    pictureChanged(x, y, width, height);
-    checkSoon();
-  };
-  let checkTimer = null;
-  function checkSoon() {
-    if (touch.active && checkTimer === null) checkTimer = setTimeout(checkPrompt, 100);
-  }
+  // Which keys the game asks for: the module finds its own prompts in the screen's cells.
+  // Nothing is asked while no touch is in use.
+  const kAsks = ['', 'skill', 'controls', 'replay'];
+  addEventListener('glix-screen', checkPrompt);
   function checkPrompt() {
-    checkTimer = null;
-    if (!touch.active || !picture) return;
-    if (!glyphs) glyphs = fontGlyphs(glixPage.fontBytes);
-    // A font the page cannot read leaves every prompt's keys on offer.
-    const prompt = glyphs ? kPrompts.find((p) => shows(p)) : {asks: 'all'};
-    const asks = prompt ? prompt.asks : '';
+    if (!touch.active || !Module.calledRun) return;
+    const asks = kAsks[Module._glix_keys_asked()] || '';
     if (asks !== touch.asks) {
       touch.asks = asks;
       document.getElementById('keys').dataset.asks = asks;
     }
   }
-  function shows({row, column, text, rgb}) {
-    const {pointer, width, height} = picture;
-    const cellWidth = width / 40;
-    const cellHeight = height / 25;
-    if (!Number.isInteger(cellWidth) || !Number.isInteger(cellHeight)) return false;
-    const heap = Module.HEAPU8;
-    for (let i = 0; i < text.length; ++i) {
-      if (text[i] === ' ') continue;
-      const glyph = glyphs.get(text.codePointAt(i));
-      if (!glyph) return false;
-      const x0 = (column - 1 + i) * cellWidth;
-      const y0 = (row - 1) * cellHeight;
-      for (let gy = 0; gy < glyph.length; ++gy) {
-        const y = y0 + Math.floor(gy * cellHeight / glyph.length);
-        for (let gx = 0; gx < 8; ++gx) {
-          const at = pointer + (y * width + x0 + Math.floor(gx * cellWidth / 8)) * 4;
-          const lit = heap[at] === rgb[0] && heap[at + 1] === rgb[1] && heap[at + 2] === rgb[2];
-          if (lit !== ((glyph[gy] >> (7 - gx) & 1) === 1)) return false;
-        }
-      }
-    }
-    return true;
-  }
   if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) useTouch();
   return touch;
 })();
 
-// The glyph rows of a PSF1 console font by the code point each shows, or null for a font of
-// another kind.
-function fontGlyphs(bytes) {
-  if (!bytes || bytes.length < 4 || bytes[0] !== 0x36 || bytes[1] !== 0x04) return null;
-  const mode = bytes[2];
-  const height = bytes[3];
-  const count = mode & 1 ? 512 : 256;
-  const glyphs = new Map();
-  const rows = (glyph) => bytes.subarray(4 + glyph * height, 4 + (glyph + 1) * height);
-  if (!(mode & 2)) {
-    for (let code = 32; code < 127; ++code) glyphs.set(code, rows(code));
-    return glyphs;
-  }
-  let offset = 4 + count * height;
-  for (let glyph = 0; glyph < count && offset + 1 < bytes.length; ++glyph) {
-    let sequence = false;  // after 0xFFFE come sequences of combined characters, not ours
-    for (;;) {
-      if (offset + 1 >= bytes.length) return glyphs;
-      const code = bytes[offset] | bytes[offset + 1] << 8;
-      offset += 2;
-      if (code === 0xFFFF) break;
-      if (code === 0xFFFE) sequence = true;
-      else if (!sequence && !glyphs.has(code)) glyphs.set(code, rows(glyph));
-    }
-  }
-  return glyphs;
-}

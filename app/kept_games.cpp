@@ -181,11 +181,8 @@ std::vector<KeptGame> readKeptGames(const std::string& folder, std::time_t now) 
 }
 
 bool removeRunWithoutGame(const std::string& path) {
-  const std::optional<std::string> text = readRegularFile(path);
-  if (!text) return false;
-  const auto parsed = parseRecording(*text);
-  const auto* recording = std::get_if<Recording>(&parsed);
-  if (recording == nullptr) return false;
+  const std::optional<Recording> recording = keptRecording(path);
+  if (!recording) return false;
   const std::optional<GameSummary> summary = summarizeRecording(*recording);
   if (!summary || summary->games != 0) return false;
   return ::unlink(path.c_str()) == 0;

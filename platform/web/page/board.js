@@ -149,8 +149,13 @@ const glixBoard = (() => {
     });
   }
 
-  // The board is there when its API answers with a list; otherwise nothing shows.
-  fetchList('easy', 'keyboard').then(() => {
+  // The board is there when the site's own server says so (glix-server marks every file it
+  // serves) and its API answers with a list; otherwise nothing shows, and nothing was asked
+  // of a server that has no board. A HEAD goes past the service worker to the server.
+  fetch(new URL('./', location.href), {method: 'HEAD', cache: 'no-store'}).then((response) => {
+    if (!response.ok || !response.headers.get('X-Glix-Board')) throw new Error('no board');
+    return fetchList('easy', 'keyboard');
+  }).then(() => {
     boardButton.hidden = false;
     boardButton.addEventListener('click', () => {
       if (panel.hidden) {

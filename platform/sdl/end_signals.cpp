@@ -11,9 +11,8 @@ namespace glix {
 
 namespace {
 
-// The pipe's ends: the handler writes, the forwarder reads. -1 while no watch lives.
+// The pipe's end the handler writes to: the newest watch's, -1 while none lives.
 volatile std::sig_atomic_t writeEnd = -1;
-int readEnd = -1;
 
 // A zero byte tells the forwarder to stop; a signal is never 0.
 constexpr std::uint8_t kStop = 0;
@@ -31,16 +30,17 @@ EndSignals::EndSignals() {
   eventType_ = SDL_RegisterEvents(1);
   int ends[2];
   if (eventType_ == static_cast<Uint32>(-1) || ::pipe2(ends, O_CLOEXEC) != 0) return;
-  readEnd = ends[0];
-  writeEnd = ends[1];
+  readEnd_ = ends[0];
+  writeEnd_ = ends[1];
   try {
     forwarder_ = std::thread([this] { forward(); });
   } catch (const std::system_error&) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    writeEnd = readEnd = -1;
+    ::close(readEnd_);
+    ::close(writeEnd_);
     return;
   }
+  previousWriteEnd_ = writeEnd;
+  writeEnd = writeEnd_;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     struct sigaction current {};
     if (sigaction(kSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
@@ -57,19 +57,18 @@ EndSignals::~EndSignals() {
     if (caught_[i]) (void)sigaction(kSignals[i], &saved_[i], nullptr);
   }
   if (!forwarder_.joinable()) return;
+  writeEnd = previousWriteEnd_;
   const std::uint8_t stop = kStop;
-  (void)!::write(writeEnd, &stop, 1);
+  (void)!::write(writeEnd_, &stop, 1);
   forwarder_.join();
-  ::close(writeEnd);
-  ::close(readEnd);
-  writeEnd = -1;
-  readEnd = -1;
+  ::close(writeEnd_);
+  ::close(readEnd_);
 }
 
 void EndSignals::forward() {
   for (;;) {
     std::uint8_t number = kStop;
-    const ssize_t got = ::read(readEnd, &number, 1);
+    const ssize_t got = ::read(readEnd_, &number, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got != 1 || number == kStop) return;
     SDL_Event event{};

@@ -2,13 +2,15 @@
 // path-finding worm) replayed by glix in a pseudo-terminal of 80x25 whose reader takes no
 // more than a serial line of the given speed carries (ten bits a byte). Reports the game's
 // pace (its recorded length over the time it took: 1.00 is the recorded pace), how stale the
-// picture was at the game's end (from the program's exit to the last byte read), and the
-// bytes the terminal took. GLIX_BENCH_PROGRAM names another glix to measure.
+// picture was at the game's end (from the game's end to the last byte read), how long the
+// program's end waited for the terminal to take the bytes that give it back (its kernel
+// buffer full of earlier frames), and the bytes the terminal took. The game's end is when
+// glix begins to give the terminal back: its first write to standard output after the start,
+// as /proc/PID/syscall shows it blocked there. GLIX_BENCH_PROGRAM names another glix.
 //   build/test/bench/glix_bench --benchmark_filter=TerminalOverASlowLink
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +20,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "terminal_child.h"
 #include "whole_game.h"
 
 namespace {
@@ -30,9 +34,18 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// Whether `pid` is blocked writing to its standard output.
+bool writingToStandardOutput(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number;
+  std::string fd;
+  return static_cast<bool>(syscall >> number >> fd) && number == "1" && fd == "0x1";
+}
+
 struct LinkRun {
-  double playedS = 0;  // from the start to the program's exit
-  double lagS = 0;     // from the exit to the last byte read
+  double playedS = 0;    // from the start to the game's end
+  double exitWaitS = 0;  // from the game's end to the program's exit
+  double lagS = 0;       // from the game's end to the last byte read
   double bytes = 0;
   bool failed = false;
 };
@@ -40,23 +53,12 @@ struct LinkRun {
 // Runs `glix --terminal --replay` on a pseudo-terminal read at `bitsPerSecond`.
 LinkRun replayOverLink(const std::string& program, const std::string& recording,
                        const std::filesystem::path& state, long bitsPerSecond) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
   const Clock::time_point start = Clock::now();
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) return LinkRun{0, 0, 0, true};
-  if (child == 0) {
-    ::setenv("TERM", "xterm", 1);
-    ::unsetenv("COLORTERM");
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    ::execl(program.c_str(), "glix", "--terminal", "--mute", "--replay", recording.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  const glix::bench::TerminalChild started =
+      glix::bench::startOnTerminal(program, {"--terminal", "--mute", "--replay", recording}, state);
+  if (started.pid < 0) return LinkRun{0, 0, 0, 0, true};
+  const pid_t child = started.pid;
+  const int master = started.master;
   const double bytesPerSecond = static_cast<double>(bitsPerSecond) / 10.0;
   constexpr auto kTick = std::chrono::milliseconds(5);
   LinkRun run;
@@ -64,12 +66,19 @@ LinkRun replayOverLink(const std::string& program, const std::string& recording,
   Clock::time_point last = start;
   Clock::time_point lastByte = start;
   Clock::time_point exited{};
+  Clock::time_point ended{};
   bool running = true;
+  bool endSeen = false;
   bool open = true;
   std::array<char, 4096> buffer{};
   while (open) {
+    // Waits for bytes while the line could carry one, else for the line.
     pollfd ready{master, POLLIN, 0};
-    ::poll(&ready, 1, static_cast<int>(kTick.count()));
+    if (allowance >= 1) {
+      ::poll(&ready, 1, static_cast<int>(kTick.count()));
+    } else {
+      ::poll(nullptr, 0, 1);
+    }
     const Clock::time_point now = Clock::now();
     // A line carries a steady stream: what it could not carry while idle is not saved up.
     allowance = std::min(allowance + bytesPerSecond * secondsBetween(last, now),
@@ -86,6 +95,10 @@ LinkRun replayOverLink(const std::string& program, const std::string& recording,
         open = false;  // the program has gone and everything it wrote has been read
       }
     }
+    if (running && !endSeen && secondsBetween(start, now) > 1 && writingToStandardOutput(child)) {
+      endSeen = true;
+      ended = now;
+    }
     if (running) {
       int status = 0;
       if (::waitpid(child, &status, WNOHANG) == child) {
@@ -101,8 +114,11 @@ LinkRun replayOverLink(const std::string& program, const std::string& recording,
     exited = Clock::now();
   }
   ::close(master);
-  run.playedS = secondsBetween(start, exited);
-  run.lagS = std::max(0.0, secondsBetween(exited, lastByte));
+  // Seen at the exit itself where the terminal took the bytes at once.
+  if (!endSeen) ended = exited;
+  run.playedS = secondsBetween(start, ended);
+  run.exitWaitS = secondsBetween(ended, exited);
+  run.lagS = std::max(0.0, secondsBetween(ended, lastByte));
   return run;
 }
 
@@ -124,6 +140,7 @@ void BM_TerminalOverASlowLink(benchmark::State& state) {
   state.counters["played_s"] = run.playedS;
   state.counters["pace"] = gameS / run.playedS;
   state.counters["stale_s"] = run.lagS;
+  state.counters["exit_wait_s"] = run.exitWaitS;
   state.counters["bytes"] = run.bytes;
   state.counters["room"] = room;
   std::filesystem::remove_all(folder);

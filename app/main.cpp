@@ -102,7 +102,11 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
-    case glix::RunEnded::How::signal: reportRecording(files); glix::endBySignal(ended.signal);
+    case glix::RunEnded::How::signal:
+      reportRecording(files);
+      // Ctrl+C at the title is the commonest such end; the run began no game to keep.
+      if (files.kept) glix::app::removeRunWithoutGame(files.recordingPath);
+      glix::endBySignal(ended.signal);
   }
   return {};
 }
@@ -223,16 +227,17 @@ int play(Options options) {
   }
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
-  if (!wantWindow && !onTerminal()) {
-    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
-    return 1;
-  }
-  if (!wantWindow && !terminalCanPlay()) return 1;
+  // A bad file is named first, wherever the game would have been shown.
   std::optional<glix::Recording> recording;
   if (!options.replayPath.empty()) {
     recording = loadRecording(options.replayPath);
     if (!recording) return 1;
   }
+  if (!wantWindow && !onTerminal()) {
+    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
+    return 1;
+  }
+  if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
     const auto created = glix::createRecordingFile(options.recordPath);
@@ -263,7 +268,10 @@ int play(Options options) {
   glix::realClockNow();
   glix::PausableClock gameClock(glix::realClockNow);
   {
-    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume},
+    // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say
+    // of one.
+    const bool silent = options.mute || options.replaySpeed != 1;
+    glix::SdlSession sdl(glix::SoundOptions{silent, options.volume},
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
@@ -286,6 +294,7 @@ int play(Options options) {
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   reportRecording(files);
   if (files.kept && keepProblem.empty()) {
+    glix::app::removeRunWithoutGame(files.recordingPath);
     const std::string problem = glix::app::removeOldGames(keptFolder());
     if (!problem.empty()) keepProblem = "glix: " + problem;
   }

@@ -154,7 +154,10 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
       if (files.recorder == nullptr) return;
       files.recorder->finish(glix::RecordingEnd::failure, host.now());
       reportRecording(files);
-      if (files.kept) (void)glix::app::removeOldGames(keptFolder());
+      if (files.kept) {
+        glix::app::removeRunWithoutGame(files.recordingPath);
+        (void)glix::app::removeOldGames(keptFolder());
+      }
     });
     try {
       return runOn(host, options, files);
@@ -224,16 +227,17 @@ int play(Options options) {
   }
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
-  if (!wantWindow && !onTerminal()) {
-    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
-    return 1;
-  }
-  if (!wantWindow && !terminalCanPlay()) return 1;
+  // A bad file is named first, wherever the game would have been shown.
   std::optional<glix::Recording> recording;
   if (!options.replayPath.empty()) {
     recording = loadRecording(options.replayPath);
     if (!recording) return 1;
   }
+  if (!wantWindow && !onTerminal()) {
+    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
+    return 1;
+  }
+  if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
     const auto created = glix::createRecordingFile(options.recordPath);
@@ -264,7 +268,10 @@ int play(Options options) {
   glix::realClockNow();
   glix::PausableClock gameClock(glix::realClockNow);
   {
-    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume},
+    // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say
+    // of one.
+    const bool silent = options.mute || options.replaySpeed != 1;
+    glix::SdlSession sdl(glix::SoundOptions{silent, options.volume},
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
@@ -287,6 +294,7 @@ int play(Options options) {
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   reportRecording(files);
   if (files.kept && keepProblem.empty()) {
+    glix::app::removeRunWithoutGame(files.recordingPath);
     const std::string problem = glix::app::removeOldGames(keptFolder());
     if (!problem.empty()) keepProblem = "glix: " + problem;
   }

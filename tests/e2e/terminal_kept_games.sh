@@ -1,8 +1,8 @@
 # Every game is kept without asking: a game lost in an 80x25 tmux pane lands in the folder
 # and in glix --games; --replay last and --replay 1 --speed 8 play it to the same end screen
-# (the fast one in well under its time) and keep nothing; --no-keep keeps nothing; a folder
-# that cannot be made costs one line after the game, which plays all the same; a game ended by
-# a signal prunes the old ones as Q does.
+# (the fast one in well under its time) and keep nothing; a run ended at the title and
+# --no-keep keep nothing; a folder that cannot be made costs one line after the game, which
+# plays all the same; a game ended by a signal prunes the old ones as Q does.
 source "$(dirname "$0")/terminal_tmux.bash"
 GAMES="$WORK/.local/state/glix/games"
 
@@ -71,6 +71,14 @@ expect_exit_status 1
 pane_text | grep -q "^glix: --replay 7: there is no kept game 7 (glix --games lists 1)$" ||
   fail "--replay 7 of one kept game says: $(pane_text | grep glix:)"
 
+# A run that never left the title (no skill chosen) is no game: Ctrl+C there keeps nothing.
+stop_tmux
+GLIX_ARGS="--mute" start_glix
+expect_title
+tmux_ send-keys -t glix C-c
+expect_exit_status 130
+[ "$(kept_count)" = 1 ] || fail "a run ended at the title was kept: $(kept_count) kept"
+
 stop_tmux
 GLIX_ARGS="--mute --no-keep" play_lost_game
 [ "$(kept_count)" = 1 ] || fail "--no-keep kept a game: $(kept_count) kept"
@@ -94,7 +102,5 @@ expect_title
 kill -INT "$(glix_pid)"
 expect_exit_status 130
 [ "$(kept_count)" -le 30 ] || fail "a game ended by SIGINT pruned nothing: $before kept before, $(kept_count) after"
-newest=$(find "$GAMES" -maxdepth 1 -name 'glix-2*.glixrec' | sort | tail -n 1)
-tail -n 1 "$newest" | grep -q '^end signal 2 +' || fail "the game ended by SIGINT ends: '$(tail -n 1 "$newest")'"
 
 finish

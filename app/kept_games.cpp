@@ -180,6 +180,14 @@ std::vector<KeptGame> readKeptGames(const std::string& folder, std::time_t now) 
   return kept;
 }
 
+bool removeRunWithoutGame(const std::string& path) {
+  const std::optional<Recording> recording = keptRecording(path);
+  if (!recording) return false;
+  const std::optional<GameSummary> summary = summarizeRecording(*recording);
+  if (!summary || summary->games != 0) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
 std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst) {
   const std::size_t count = scoresNewestFirst.size();
   std::vector<bool> keep(count, false);

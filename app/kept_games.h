@@ -65,6 +65,10 @@ std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNew
 // an empty text.
 std::string removeOldGames(const std::string& folder, std::time_t now = std::time(nullptr));
 
+// Removes the kept run at `path` when it began no game (it never left the title), so that
+// the list shows games; true when it did. A file that is not a good recording stays.
+bool removeRunWithoutGame(const std::string& path);
+
 // The games as `glix --games` shows them, numbered from 1, the newest first.
 std::string formatKeptGames(const std::vector<KeptGame>& games);
 

@@ -17,7 +17,7 @@ struct KeyFile {
 
 // Reads the key file at `path`. A file that is not there binds nothing and is no error; one
 // that is not a regular file, is too big to be a key file, cannot be read or has a line that
-// cannot be read is an error that names it.
+// cannot be read is an error that names it (the whole file then binds nothing).
 KeyFile readKeyFile(const std::string& path);
 
 }  // namespace glix::app

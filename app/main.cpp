@@ -13,7 +13,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/checked_recording.h"
 #include "app/kept_games.h"
 #include "app/key_file.h"
 #include "app/options.h"
@@ -39,6 +38,8 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
+#include "runs/checked_recording.h"
+#include "runs/run_game.h"
 
 namespace {
 
@@ -66,47 +67,21 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
   std::optional<glix::app::FastHost> fast;
   if (options.replaySpeed != 1) fast.emplace(hostBeneath, options.replaySpeed);
   glix::Host& host = fast ? static_cast<glix::Host&>(*fast) : hostBeneath;
-  glix::Console console(host);
-  console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
-  std::optional<glix::ReplayInput> replay;
-  if (files.replay != nullptr) {
-    replay.emplace(*files.replay, host);
-    console.replayFrom(&*replay);
-  }
-  glix::RecordingWriter* recorder = files.recorder;
-  if (recorder != nullptr) {
-    recorder->startClock(host.now());
-    console.recordTo(recorder);
-  }
-  // The recording is complete on every way out, and says which it was.
-  auto finish = [&](glix::RecordingEnd how, int signal = 0) {
-    if (recorder != nullptr) recorder->finish(how, host.now(), signal);
-  };
-  glix::Game game(console);
-  glix::ProgramOutcome outcome;
-  try {
-    outcome = glix::runProgram(game);
-  } catch (const glix::ReplayEnded& ended) {
-    return RunResult{0, "glix: " + ended.why};
-  } catch (const glix::ReplayMismatch& mismatch) {
-    return RunResult{1,
-                     "glix: " + glix::shown(options.replayPath) + ": line " +
-                         std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
-                     true};
-  } catch (const glix::RunEnded& ended) {
-    switch (ended.how) {
-      case glix::RunEnded::How::closed: finish(glix::RecordingEnd::closed); break;
-      case glix::RunEnded::How::hungUp: finish(glix::RecordingEnd::failure); break;
-      case glix::RunEnded::How::signal: finish(glix::RecordingEnd::signal, ended.signal); break;
-    }
-    throw;
-  } catch (...) {
-    finish(glix::RecordingEnd::failure);
-    throw;
-  }
-  finish(outcome.failed ? glix::RecordingEnd::error : glix::RecordingEnd::quit);
-  if (outcome.failed) {
-    return RunResult{1, glix::errorMessage(outcome.errorCode, outcome.errorLocation)};
+  glix::RunDescription description;
+  description.waitCountNs = options.waitCountUs * glix::kNsPerUs;
+  description.replay = files.replay;
+  description.recorder = files.recorder;
+  const glix::RunResult run = glix::runGame(host, description);
+  switch (run.end) {
+    case glix::RunEnd::quit: break;
+    case glix::RunEnd::error:
+      return RunResult{1, glix::errorMessage(run.outcome.errorCode, run.outcome.errorLocation)};
+    case glix::RunEnd::replayCut: return RunResult{0, "glix: " + run.cutShort};
+    case glix::RunEnd::replayRefused:
+      return RunResult{
+          1, "glix: " + glix::describeRecordingError(*run.refusal, glix::shown(options.replayPath)),
+          true};
+    case glix::RunEnd::endedFromOutside: throw *run.endedFromOutside;
   }
   return {};
 }
@@ -138,7 +113,11 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
-    case glix::RunEnded::How::signal: reportRecording(files); glix::endBySignal(ended.signal);
+    case glix::RunEnded::How::signal:
+      reportRecording(files);
+      // Ctrl+C at the title is the commonest such end; the run began no game to keep.
+      if (files.kept) glix::app::removeRunWithoutGame(files.recordingPath);
+      glix::endBySignal(ended.signal);
   }
   return {};
 }
@@ -211,12 +190,13 @@ bool terminalCanPlay() {
 
 // Reads and checks the recording to replay, before anything is shown; says what is wrong.
 std::optional<glix::Recording> loadRecording(const std::string& path) {
-  auto checked = glix::app::readCheckedRecording(path);
-  if (const auto* why = std::get_if<std::string>(&checked)) {
-    std::fprintf(stderr, "glix: %s\n", why->c_str());
+  auto checked = glix::loadCheckedRecordingFile(path);
+  if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
+    std::fprintf(stderr, "glix: %s\n",
+                 glix::describeRecordingError(*error, glix::shown(path)).c_str());
     return std::nullopt;
   }
-  return std::get<glix::Recording>(std::move(checked));
+  return std::get<glix::CheckedRecording>(std::move(checked)).recording;
 }
 
 std::string keptFolder() {
@@ -258,16 +238,17 @@ int play(Options options) {
   }
   const bool wantWindow = options.display == Display::window ||
                           (options.display == Display::automatic && glix::windowAvailable());
-  if (!wantWindow && !onTerminal()) {
-    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
-    return 1;
-  }
-  if (!wantWindow && !terminalCanPlay()) return 1;
+  // A bad file is named first, wherever the game would have been shown.
   std::optional<glix::Recording> recording;
   if (!options.replayPath.empty()) {
     recording = loadRecording(options.replayPath);
     if (!recording) return 1;
   }
+  if (!wantWindow && !onTerminal()) {
+    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
+    return 1;
+  }
+  if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
     const auto created = glix::createRecordingFile(options.recordPath);
@@ -298,7 +279,10 @@ int play(Options options) {
   glix::realClockNow();
   glix::PausableClock gameClock(glix::realClockNow);
   {
-    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume},
+    // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say
+    // of one.
+    const bool silent = options.mute || options.replaySpeed != 1;
+    glix::SdlSession sdl(glix::SoundOptions{silent, options.volume},
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
@@ -321,6 +305,7 @@ int play(Options options) {
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   reportRecording(files);
   if (files.kept && keepProblem.empty()) {
+    glix::app::removeRunWithoutGame(files.recordingPath);
     const std::string problem = glix::app::removeOldGames(keptFolder());
     if (!problem.empty()) keepProblem = "glix: " + problem;
   }

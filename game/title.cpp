@@ -64,6 +64,13 @@ void showTitle(Game& game) {
   game.state.minStepDelay = skillFloors[static_cast<std::size_t>(readSkillDigit(game.console))];
 }
 
+float chosenSkill(const GameState& state) {
+  for (std::size_t skill = 1; skill < skillFloors.size(); ++skill) {
+    if (state.minStepDelay == skillFloors[skill]) return static_cast<float>(skill);
+  }
+  return 0;
+}
+
 void titleCrawl(Game& game) {
   TextScreen& screen = game.screen();
   screen.locate({kCrawlRow, 1});

@@ -1,58 +1,20 @@
 #include "runs/game_summary.h"
 
-#include "console/machine/console_error.h"
-#include "game/flow.h"
-#include "runs/replay_check.h"
+#include "console/host_loop/headless_host.h"
 
 namespace glix {
 
-namespace {
-
-// The skill as the player chose it, from the floor of the step delay that the choice set.
-float skillOf(const GameState& state) {
-  if (state.minStepDelay == 30) return 1;
-  if (state.minStepDelay == 20) return 2;
-  return 0;
-}
-
-}  // namespace
-
 PlayedRun playRecordedGames(const Recording& recording) {
-  VirtualReplay replay(recording);
-  Game& game = replay.game;
-  // One entry per game begun, kept up to date after every hand-over: a recording cut short
-  // in the middle of a game shows that game as far as it went.
-  PlayedRun run;
-  std::vector<PlayedGame>& games = run.games;
-  Phase phase = Phase::startProgram;
-  try {
-    while (phase != Phase::ended) {
-      const Phase ran = phase;
-      if (ran == Phase::gameOver && !games.empty()) games.back().finished = true;
-      phase = runPhase(game, phase);
-      if (ran == Phase::newGame) {
-        PlayedGame begun;
-        begun.skill = skillOf(game.state);
-        begun.joystick = game.state.controlMode == controlBy::joystick;
-        games.push_back(begun);
-      }
-      if (!games.empty()) {
-        games.back().score = game.state.score;
-        games.back().room = game.state.room;
-      }
-    }
-    run.error = replay.input.unreadInput();
-  } catch (const ReplayEnded&) {
-    // Cut short: the games so far are what it holds.
-  } catch (const ReplayMismatch& mismatch) {
-    run.error = mismatch.error;
-  } catch (const ConsoleError&) {
-    // A run-time error ended the program there, as it did when it was played.
-  }
-  return run;
+  HeadlessHost host;
+  RunDescription description;
+  description.replay = &recording;
+  RunResult run = runGame(host, description);
+  return PlayedRun{std::move(run.games), std::move(run.refusal)};
 }
 
 std::optional<GameSummary> summarizeRecording(const Recording& recording) {
+  // A run-time error ended the program where it did when it was played; a recording cut
+  // short holds the games so far.
   const PlayedRun run = playRecordedGames(recording);
   if (run.error) return std::nullopt;
   GameSummary summary;

@@ -5,18 +5,9 @@
 
 #include "console/machine/units.h"
 #include "console/recording/replay.h"
+#include "runs/run_game.h"
 
 namespace glix {
-
-// One game of a recorded program run, as the game's own record had it when the game ended
-// or the recording stopped.
-struct PlayedGame {
-  float score = 0;
-  float room = 0;   // the room it reached, 12 for home
-  float skill = 0;  // 1 easy, 2 difficult
-  bool joystick = false;
-  bool finished = false;  // its play reached the end screen (game over or home)
-};
 
 // Every game of a recording played through on a virtual clock, as checkRecording plays it;
 // or, in `error`, the line-numbered reason the game cannot have made it (then `games` holds

@@ -216,6 +216,25 @@ TEST(KeptGames, ASummaryIsTheGameAsItEnded) {
       parsed("glix-recording 1\nwait-count-us 1000\nkey 49 +10\nend quit +20\n")));
 }
 
+TEST(KeptGames, ARunThatNeverLeftTheTitleIsNotKept) {
+  TempFolder folder;
+  const std::string atTitle = folder.path + "/title";
+  std::ofstream(atTitle)
+      << "glix-recording 1\nwait-count-us 1000\nkey 49 +900\nend signal 2 +950\n";
+  EXPECT_TRUE(app::removeRunWithoutGame(atTitle));
+  EXPECT_FALSE(std::filesystem::exists(atTitle));
+
+  const std::string played = folder.path + "/played";
+  playOneGame(played, 1500);
+  EXPECT_FALSE(app::removeRunWithoutGame(played));
+  EXPECT_TRUE(std::filesystem::exists(played));
+  // Not a recording the game can have made: left to be looked at.
+  const std::string strange = folder.path + "/strange";
+  std::ofstream(strange) << "glix-recording 1\nwait-count-us 1000\nkey 49 +10\nend quit +20\n";
+  EXPECT_FALSE(app::removeRunWithoutGame(strange));
+  EXPECT_TRUE(std::filesystem::exists(strange));
+}
+
 // The folder as the program leaves it: new files by O_EXCL, old ones removed, the list and
 // each --replay form over it.
 TEST(KeptGames, AFolderKeepsTheLastAndTheBestAndListsThem) {

@@ -154,14 +154,16 @@ TEST_F(KeyFileTest, AMissingFileBindsNothingAndABadOneSaysWhatIsWrong) {
 
   std::string big;
   while (big.size() <= 64 * 1024) big += "# a comment that goes on and on\n";
-  EXPECT_EQ(app::readKeyFile(write(big)).error.rfind(path + ": too big for a key file", 0), 0u);
+  EXPECT_EQ(app::readKeyFile(write(big)).error,
+            path + ": it is larger than 65536 bytes, far more than a key file holds");
 
   std::remove(path.c_str());
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  EXPECT_EQ(app::readKeyFile(path).error, path + ": not a regular file") << "and did not block";
+  EXPECT_EQ(app::readKeyFile(path).error, path + ": it is not a regular file")
+      << "and did not block";
   std::remove(path.c_str());
   ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-  EXPECT_EQ(app::readKeyFile(path).error, path + ": not a regular file");
+  EXPECT_EQ(app::readKeyFile(path).error, path + ": it is a directory");
   ::rmdir(path.c_str());
 }
 

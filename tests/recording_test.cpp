@@ -19,28 +19,11 @@
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
+#include "temp_recording_file.h"
 #include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
-
-// A file in the temporary directory, removed at the end of the test.
-struct TempFile {
-  TempFile() {
-    char pattern[] = "/tmp/glix-recording-XXXXXX";
-    fd = mkstemp(pattern);
-    path = pattern;
-  }
-  ~TempFile() { ::unlink(path.c_str()); }
-  std::string text() const {
-    std::ifstream file(path);
-    std::stringstream all;
-    all << file.rdbuf();
-    return all.str();
-  }
-  int fd;
-  std::string path;
-};
 
 KeyString keyOf(std::initializer_list<std::uint8_t> bytes) {
   KeyString key;
@@ -58,7 +41,7 @@ StickReading sampleOf(int x, int y) {
 constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 
 TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, 250 * kNsPerUs);
     writer.startClock(ms(1000));
@@ -90,7 +73,7 @@ TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) 
 }
 
 TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
-  TempFile file;
+  TempRecordingFile file;
   RecordingWriter writer(file.fd, kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 0; i <= 150; ++i) writer.keyRead({}, ms(10 * i));
@@ -103,7 +86,7 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
 }
 
 TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
     writer.startClock(0);
@@ -167,7 +150,7 @@ TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
 class DyingHost : public TestHost {
  public:
   struct Died {};
-  DyingHost(TimeNs deathNs, const TempFile& file) : deathNs_(deathNs), file_(file) {}
+  DyingHost(TimeNs deathNs, const TempRecordingFile& file) : deathNs_(deathNs), file_(file) {}
   void waitUntil(TimeNs deadline, bool wakeOnKey) override {
     waitsBegun_.push_back(now());
     if (deadline >= deathNs_) {
@@ -189,7 +172,7 @@ class DyingHost : public TestHost {
 
  private:
   TimeNs deathNs_;
-  const TempFile& file_;
+  const TempRecordingFile& file_;
   std::vector<TimeNs> waitsBegun_;
 };
 
@@ -199,7 +182,7 @@ TEST(RecordingWriter, APromptSleepsUntilAKeyAndAKillLosesOnlyTheIdleTimeAfterIt)
   // host sleeps there until a key (or the console's longest idle sleep), and a kill loses
   // only the empty reads since the last key.
   for (const TimeNs death : {ms(6000), ms(53000), ms(200000)}) {
-    TempFile file;
+    TempRecordingFile file;
     DyingHost host(death, file);
     host.typeAt(ms(3000), character('1'));
     Console console(host);
@@ -238,7 +221,7 @@ TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
        }},
   };
   for (const auto& [name, wait] : waits) {
-    TempFile file;
+    TempRecordingFile file;
     DyingHost host(ms(50000), file);
     Console console(host);
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
@@ -271,7 +254,7 @@ TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
   ::unlink(fifo.c_str());
   ::rmdir(directory.c_str());
   // A file is emptied; a device such as /dev/null takes it too.
-  TempFile file;
+  TempRecordingFile file;
   ASSERT_EQ(::write(file.fd, "old text", 8), 8);
   for (const std::string& path : {file.path, std::string("/dev/null")}) {
     const auto created = createRecordingFile(path);
@@ -287,7 +270,7 @@ TEST(RecordingReader, ReadsOnlyARegularFileOfAtMostItsLimit) {
   ::mkdir(directory.c_str(), 0700);
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  TempFile huge;
+  TempRecordingFile huge;
   ASSERT_EQ(::ftruncate(huge.fd, kLargestRecordingBytes + 1), 0);
   const std::pair<std::string, std::string> refused[] = {
       {directory, "it is a directory"},
@@ -462,7 +445,7 @@ GameEnd replay(const Recording& recording) {
 
 TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
   for (const bool stick : {false, true}) {
-    TempFile file;
+    TempRecordingFile file;
     const GameEnd original = playRecorded(file.path, stick);
     // The game was lost, after the turns, and quit.
     EXPECT_NE(original.state.find("lives=0.000000"), std::string::npos) << original.state;
@@ -480,7 +463,7 @@ TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
 }
 
 TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t secondKey = text.find("key ", text.find("key ") + 1);
@@ -506,7 +489,7 @@ TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
 }
 
 TEST(Replay, ARecordingCutAnywhereReplaysItsWholeLines) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t header = text.find('\n', text.find('\n') + 1) + 1;

@@ -96,6 +96,11 @@ done <<'CASES'
 --window|glix: cannot open a window: no display answers
 CASES
 
+# A bad file is named before the terminal is asked for.
+run --replay "$WORK/no-such.glixrec"
+[ "$status" = 1 ] || fail "a missing recording without a terminal exits $status"
+grep -q "no-such.glixrec" <<<"$err" || fail "a missing recording without a terminal says '$err'"
+
 # Installed where a system keeps its games and their manual pages.
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"
 [ -x "$WORK/prefix/games/glix" ] || fail "glix is not installed in games/"

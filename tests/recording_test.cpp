@@ -106,7 +106,7 @@ TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
 }
 
 TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
-  TempFile file;
+  TempRecordingFile file;
   RecordingWriter writer(file.fd, kDefaultWaitCountNs);
   // The header is out; then the disk fills up, under the same descriptor.
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -130,7 +130,7 @@ TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
 
 TEST(RecordingWriter, TheHeaderIsWrittenAsTheFileIsMade) {
   // A window started without the focus once left a file of 0 bytes for minutes.
-  TempFile file;
+  TempRecordingFile file;
   const RecordingWriter writer(file.fd, 250 * kNsPerUs);
   EXPECT_EQ(file.text(), "glix-recording 1\nwait-count-us 250\n");
 }

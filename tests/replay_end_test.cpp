@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "console/recording/recording.h"
 #include "console/recording/replay.h"
 #include "game_fixture.h"
+#include "temp_recording_file.h"
 #include "tools/sim_replay.h"
 #include "tools/simulator.h"
 
@@ -44,12 +43,11 @@ EndedRun playUntilSignal(TimeNs endNs) {
   host.typeAt(ms(1500), character('1'));
   host.typeAt(ms(2000), letter('k'));
   host.sendAt(endNs, RunEnded{RunEnded::How::signal, 2});
-  char pattern[] = "/tmp/glix-replay-end-XXXXXX";
-  const int fd = ::mkstemp(pattern);
+  const TempRecordingFile file;
   EndedRun run;
   {
     Console console(host);
-    RecordingWriter writer(fd, kDefaultWaitCountNs);
+    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
     writer.startClock(host.now());
     console.recordTo(&writer);
     Game game(console);
@@ -62,9 +60,7 @@ EndedRun playUntilSignal(TimeNs endNs) {
     run.screen = sim::screenText(console.screen());
     run.endNs = host.now();
   }
-  std::ifstream file(pattern);
-  run.recording.assign(std::istreambuf_iterator<char>(file), {});
-  ::unlink(pattern);
+  run.recording = file.text();
   return run;
 }
 
@@ -125,17 +121,14 @@ TEST(ReplayEnd, ARecordingWithoutItsEndLineStopsAtItsLastReadAsEveryHostShowsIt)
     EXPECT_GE(replayed.endNs, recording.lengthNs());
     EXPECT_LE(replayed.endNs, endNs);
     // glix-sim stops at the same move and prints the same screen.
-    char pattern[] = "/tmp/glix-replay-cut-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    ASSERT_EQ(::write(fd, cut.data(), cut.size()), static_cast<ssize_t>(cut.size()));
-    ::close(fd);
+    const TempRecordingFile file;
+    ASSERT_EQ(::write(file.fd, cut.data(), cut.size()), static_cast<ssize_t>(cut.size()));
     auto script = std::get<std::vector<sim::ScriptLine>>(
-        sim::parseScript(std::string("replay ") + pattern + "\nrun 100000\nscreen\n"));
+        sim::parseScript("replay " + file.path + "\nrun 100000\nscreen\n"));
     ASSERT_FALSE(sim::loadRecordings(script));
     std::ostringstream out;
     sim::Simulator simulator(std::move(script), out, kDefaultWaitCountNs);
     EXPECT_EQ(simulator.run(), 0);
-    ::unlink(pattern);
     EXPECT_EQ(out.str(), "replay: " + replayed.why + "\n" + replayed.screen) << endNs;
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/command_line/text_lines.h"
+
 namespace glix::app {
 
 namespace {
@@ -36,7 +38,7 @@ std::string takeFile(Options& options, std::string_view operand) {
     const std::string problem = rowFor("--video").apply(options, operand);
     return problem.empty() ? problem : "VIDEO " + problem;
   }
-  return "unexpected argument '" + std::string(operand) + "': a recording and a video only";
+  return "unexpected argument " + quoted(operand) + ": a recording and a video only";
 }
 
 constexpr std::string_view kWhatItIs =

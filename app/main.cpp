@@ -17,6 +17,7 @@
 #include "app/key_file.h"
 #include "app/options.h"
 #include "app/replay_speed.h"
+#include "app/unplayed_recording.h"
 #include "app/video_program.h"
 #include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
@@ -90,9 +91,19 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
   return {};
 }
 
-// Says after the game why a recording stopped early, if it did.
+// Says after the game why a recording stopped early, if it did; a file with nothing of a
+// game in it is not left behind.
 void reportRecording(const InputFiles& files) {
   const glix::RecordingWriter* recorder = files.recorder;
+  if (recorder != nullptr && glix::app::removeUnplayedRecording(files.recordingPath, *recorder)) {
+    if (!recorder->failure().empty()) {
+      std::fprintf(stderr, "glix: %s%s: %s\n",
+                   files.kept ? "this game was not kept" : "nothing was recorded in ",
+                   files.kept ? "" : glix::shown(files.recordingPath).c_str(),
+                   recorder->failure().c_str());
+    }
+    return;
+  }
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
@@ -284,7 +295,7 @@ int play(Options options) {
       // A window asked for and not to be had ends the program; the terminal is for the
       // default mode.
       if (options.display == Display::window || !onTerminal() || !terminalCanPlay()) {
-        if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
+        reportRecording(files);  // no game was played: its file goes
         return 1;
       }
       result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);

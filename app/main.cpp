@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/board_commands.h"
 #include "app/kept_games.h"
 #include "app/key_file.h"
 #include "app/options.h"
@@ -337,5 +338,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.listGames) return listGames();
+  if (!parsed.options.postWhat.empty()) {
+    return glix::app::postToBoard(parsed.options.postWhat, parsed.options.boardUrl,
+                                  parsed.options.playerName, keptFolder());
+  }
+  if (!parsed.options.boardUrl.empty()) return glix::app::showBoard(parsed.options.boardUrl);
   return play(parsed.options);
 }

@@ -185,6 +185,15 @@ void RecordingWriter::writeOutIfDue(TimeNs now) {
   writeOutNow(now);
 }
 
+void RecordingWriter::writeOutEverything(TimeNs now) {
+  if (finished_) return;
+  const Busy guard;
+  closeEmptyRun();
+  closeStickRun();
+  lastFlushNs_ = now;
+  writeOut();
+}
+
 void RecordingWriter::writeOutNow(TimeNs now) {
   lastFlushNs_ = now;
   // A long run goes out too, split where it stands.

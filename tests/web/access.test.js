@@ -155,6 +155,33 @@ for (const engine of kEngines) {
       await game.close();
     });
 
+    test('the status line is read whole at every desktop width; the page opens on its own when installed',
+         async () => {
+      const game = await open();
+      const {page} = game;
+      await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+      await page.$eval('#status', (status) => {
+        status.textContent = 'Paused (Esc, Pause or a click on the picture goes on). ' +
+                             'Press a key to start the sound';
+      });
+      for (const width of [640, 700, 900, 1024, 1280, 1600]) {
+        await page.setViewport({width, height: 700});
+        const box = await page.$eval('#status', (status) => ({
+          width: status.clientWidth, height: status.clientHeight, scroll: status.scrollWidth,
+          bar: document.getElementById('bar').getBoundingClientRect().bottom,
+        }));
+        assert.ok(box.width >= 200 && box.scroll <= box.width + 1,
+                  `at ${width} px the status shows whole: ${JSON.stringify(box)}`);
+        assert.ok(box.bar <= 700, `at ${width} px the bar is on the page: ${JSON.stringify(box)}`);
+      }
+      const standalone = await page.evaluate(() => ({
+        capable: document.querySelector('meta[name="apple-mobile-web-app-capable"]').content,
+        title: document.querySelector('meta[name="apple-mobile-web-app-title"]').content,
+      }));
+      assert.deepEqual(standalone, {capable: 'yes', title: 'GLIX'});
+      await game.close();
+    });
+
     test('after Q the page offers to play again', async () => {
       const game = await open({query: kQuick});
       const {page} = game;

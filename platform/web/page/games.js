@@ -258,6 +258,7 @@ const glixGames = (() => {
       linkBox.readOnly = true;
       linkBox.className = 'link';
       linkBox.hidden = true;
+      for (const extra of rowActions) actions.append(extra(game));
       actions.append(
           button('Watch', async () => go(await linkFor(game.text))),
           button('Download', () => download(game)),
@@ -296,10 +297,24 @@ const glixGames = (() => {
     go(await linkFor(await file.text()));
   });
 
+  // Buttons that other scripts add to each kept game's row (board.js: Post to the board).
+  const rowActions = [];
+
   let askedBytes = null;
   return {
-    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, download,
-    summarize,
+    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, button,
+    download, summarize,
+    addRowAction(make) { rowActions.push(make); },
+    // The recording of the game being played, as far as it goes; null while none is.
+    currentText() {
+      try {
+        if (!recording) return null;
+        Module._glix_write_out_recording();
+        return Module.FS.readFile(recording.path, {encoding: 'utf8'});
+      } catch {
+        return null;
+      }
+    },
     // The game's calls.
     async replaySize() {
       const replay = await asked;

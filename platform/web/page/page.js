@@ -184,6 +184,8 @@ const glixPage = (() => {
 
   addEventListener('keydown', (event) => {
     page.sound.start();
+    // Typed into a text field of the page (the board's name), a key is the field's alone.
+    if (event.target instanceof HTMLInputElement && event.target.type === 'text') return;
     if (!Module.calledRun || glixAccess.keyIsThePages(event)) return;
     const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
                   (event.repeat ? 8 : 0);

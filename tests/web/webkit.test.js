@@ -1,36 +1,20 @@
 // The page in WebKit, the engine of Safari on iPhones and iPads, through WebKitGTK's WebDriver
 // on a virtual display: a whole game played by the keyboard to Q, the pause, a replay link,
-// Your games and the board's view. The screen is read from the module's own cells here, as the live region
-// reads it; the other engines' tests read it back from the canvas.
+// Your games and the board's view. The screen is read from the module's own cells here, as
+// the live region reads it; the other engines' tests read it back from the canvas.
 'use strict';
 
 const assert = require('node:assert/strict');
-const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {after, before, describe, test} = require('node:test');
-const {kSite, startServer} = require('./glix_page.js');
+const {startServer, startBoardServer} = require('./glix_page.js');
 const {available, startWebKit} = require('./webkit_driver.js');
 
 const kSecond = 1000;
 const kBoardServer = path.resolve(__dirname, '../../build/test/server/glix-server');
 
-// glix-server over a new SQLite file on a free loopback port, serving the site and its board.
-function startBoard(folder) {
-  return new Promise((resolve, reject) => {
-    const server = spawn(kBoardServer, ['--port', '0', '--site', kSite, '--database',
-                                        path.join(folder, 'board.sqlite')],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let said = '';
-    server.stdout.on('data', (data) => {
-      said += data;
-      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
-      if (match) resolve({url: match[0], stop: () => server.kill('SIGTERM')});
-    });
-    server.on('exit', (code) => reject(new Error(`glix-server ended (${code}): ${said}`)));
-  });
-}
 const wanted = (process.env.GLIX_BROWSERS || 'chromium,firefox,webkit').split(',').includes('webkit');
 
 describe('webkit', {skip: !wanted ? 'GLIX_BROWSERS leaves WebKit out' :
@@ -118,7 +102,7 @@ describe('webkit', {skip: !wanted ? 'GLIX_BROWSERS leaves WebKit out' :
   test("the board's view, where glix-server serves the site",
        {skip: !fs.existsSync(kBoardServer) && 'glix-server is not built in build/test'}, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-webkit-board-'));
-    const board = await startBoard(folder);
+    const board = await startBoardServer(folder);
     try {
       const {page} = webkit;
       await page.goto(board.url);

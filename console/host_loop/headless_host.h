@@ -9,8 +9,9 @@
 
 namespace glix {
 
-// Keeps every tone handed to it, for tests and tools.
-class RecordingSink final : public AudioSink {
+// Keeps every tone handed to it, and how often all were stopped: what a virtual host sounded,
+// for tests and tools.
+class ToneLog final : public AudioSink {
  public:
   void play(const ScheduledTone& tone) override { tones.push_back(tone); }
   void stopAll(TimeNs) override { ++stops; }
@@ -71,7 +72,7 @@ class HeadlessHost : protected VirtualBackend, public LoopHost {
   using VirtualBackend::sendAt;
   using VirtualBackend::time;
   ManualStick& manualStick() { return stick_; }
-  RecordingSink& recording() { return sink_; }
+  ToneLog& toneLog() { return sink_; }
   const TextScreen* screen() const { return screen_; }
   Keyboard* keyboard() const { return keyboard_; }
 
@@ -80,7 +81,7 @@ class HeadlessHost : protected VirtualBackend, public LoopHost {
 
  private:
   PausableClock clock_;
-  RecordingSink sink_;
+  ToneLog sink_;
   ManualStick stick_;
 };
 

@@ -51,7 +51,6 @@ SdlSession::SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock) {
   SDL_LogSetOutputFunction(&discardLogMessage, nullptr);
   const SignalsKeptFromSdlThreads keptFromSdl;
   if (!options.mute) startAudio(options, std::move(clock));
-  startSticks();
 }
 
 SdlSession::~SdlSession() {
@@ -95,6 +94,7 @@ std::string noSoundNotice(std::string_view reason) {
 }
 
 void SdlSession::startSticks() {
+  const SignalsKeptFromSdlThreads keptFromSdl;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // then no stick answers
   sticksStarted_ = true;
   // The stick is sampled, not followed by events; unread events would only pile up.
@@ -108,9 +108,15 @@ AudioSink& SdlSession::audio() {
   return silent_;
 }
 
-StickSource& SdlSession::stick() {
-  if (sdlStick_ != nullptr) return *sdlStick_;
-  return noStick_;
+StickSource& SdlSession::stick() { return stickOnDemand_; }
+
+StickReading SdlSession::StickOnDemand::sample() {
+  if (!session_.sticksTried_) {
+    session_.sticksTried_ = true;
+    session_.startSticks();
+  }
+  if (session_.sdlStick_ != nullptr) return session_.sdlStick_->sample();
+  return session_.noStick_.sample();
 }
 
 }  // namespace glix

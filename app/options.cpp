@@ -103,6 +103,11 @@ std::string setVideo(Options& options, std::string_view value) {
   return {};
 }
 
+std::string setForce(Options& options, std::string_view) {
+  options.forceVideo = true;
+  return {};
+}
+
 std::string setSpeed(Options& options, std::string_view value) {
   const std::optional<std::int64_t> speed = parseWholeNumber(value, {1, 8});
   if (!speed || (*speed & (*speed - 1)) != 0) return "needs 1, 2, 4 or 8, not " + quoted(value);
@@ -117,6 +122,23 @@ std::string setNoKeep(Options& options, std::string_view) {
 
 std::string setGames(Options& options, std::string_view) {
   options.listGames = true;
+  return {};
+}
+
+std::string setPost(Options& options, std::string_view value) {
+  if (value.empty()) return "needs last, best, a number of the --games list or a file";
+  options.postWhat = value;
+  return {};
+}
+
+std::string setBoard(Options& options, std::string_view value) {
+  if (value.empty()) return "needs the board's address, http://HOST:PORT";
+  options.boardUrl = value;
+  return {};
+}
+
+std::string setName(Options& options, std::string_view value) {
+  options.playerName = value;
   return {};
 }
 
@@ -152,12 +174,26 @@ constexpr std::array kOptions = {
                "with --replay: write the replay to FILE as a video (.mp4, .webm or .gif) instead "
                "of showing it, at --scale N (default 2), as fast as it can be encoded",
                setVideo},
+    OptionSpec{"--force", "",
+               "with --video: write over a file already of that name (else it is refused)",
+               setForce},
     OptionSpec{"--speed", "N",
                "watch a --replay at 1, 2, 4 or 8 times its pace (above 1, without sound)",
                setSpeed},
     OptionSpec{"--games", "", "list the games kept in $XDG_STATE_HOME/glix/games and exit",
                setGames},
     OptionSpec{"--no-keep", "", "do not keep the games of this run", setNoKeep},
+    OptionSpec{"--post", "GAME",
+               "post GAME (last, best, a number of the --games list or a file) to the --board "
+               "under --name, print its place and where to watch it, and exit",
+               setPost},
+    OptionSpec{"--board", "URL",
+               "the board of proven games at URL (a glix-server); alone, list it and exit",
+               setBoard},
+    OptionSpec{"--name", "NAME",
+               "with --post: the name to post under (1 to 16 letters, digits, "
+               "blanks, '-', '_' or '.')",
+               setName},
 };
 
 constexpr std::string_view kWhatItIs =
@@ -231,8 +267,17 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   if (!parsed.options.videoPath.empty() && parsed.options.replayPath.empty()) {
     parsed.error = "option '--video' needs --replay FILE: it writes a recorded game";
   }
+  if (parsed.options.forceVideo && parsed.options.videoPath.empty()) {
+    parsed.error = "option '--force' needs --video";
+  }
   if (parsed.options.replaySpeed != 1 && parsed.options.replayPath.empty()) {
     parsed.error = "option '--speed' needs --replay";
+  }
+  const Options& o = parsed.options;
+  if (!o.postWhat.empty() && (o.boardUrl.empty() || o.playerName.empty())) {
+    parsed.error = "option '--post' needs --board URL and --name NAME";
+  } else if (!o.playerName.empty() && o.postWhat.empty()) {
+    parsed.error = "option '--name' goes with --post";
   }
   return parsed;
 }

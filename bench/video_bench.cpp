@@ -34,7 +34,7 @@ void BM_VideoExportWholeGame(benchmark::State& state) {
   double exportSeconds = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    glix::VideoHost host({folder / "game.mp4", glix::VideoFormat::mp4, 2, 50}, font, nullptr);
+    glix::VideoHost host({folder / "game.mp4", glix::VideoFormat::mp4, 2, 50, true}, font, nullptr);
     glix::Console console(host);
     glix::ReplayInput replay(recording, host);
     console.replayFrom(&replay);

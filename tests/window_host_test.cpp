@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -283,6 +284,27 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
   }
 }
 
+// A signal from outside wakes the window's wait and ends the run by it, as the terminal's
+// loop does: the program finishes its recording and keeps the game before it ends by it.
+TEST_F(WindowHostTest, ASignalFromOutsideEndsTheRunThroughTheLoop) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    WindowOptions options;
+    options.fontPath = font.path();
+    options.scale = 1;
+    host.reset();
+    host = std::make_unique<WindowHost>(options, HostParts{clock, sink, stick});
+    ASSERT_EQ(::kill(::getpid(), signal), 0);
+    const TimeNs deadline = host->now() + 30'000 * kNsPerMs;
+    try {
+      host->waitUntil(deadline, false);
+      ADD_FAILURE() << "signal " << signal << " did not end the wait";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended, (RunEnded{RunEnded::How::signal, signal}));
+    }
+    EXPECT_LT(host->now(), deadline);
+  }
+}
+
 // Closing the window at a prompt, where the speaker sleeps, ends without waking it: a woken
 // device would be opened only to be played out and closed again on the way out.
 TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
@@ -311,8 +333,13 @@ TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_THROW(host.pollInput(), RunEnded);
-  // The speaker's own thread opens the device when woken; time enough for it to do so.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The speaker's own thread opens the device when woken: once it has seen all it was
+  // handed and sleeps again, the device is as it stays.
+  const auto settledBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!speaker->settled() && std::chrono::steady_clock::now() < settledBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(speaker->settled());
   EXPECT_FALSE(speaker->awake()) << "closing woke the speaker";
   EXPECT_EQ(speaker->wakeUps(), wakeUps);
 }

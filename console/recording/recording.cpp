@@ -104,6 +104,9 @@ RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
   append(" ");
   appendNumber(waitCountNs / kNsPerUs);
   endLine();
+  // Out at once: a file that exists is a recording from its first moment, and a disk that
+  // takes nothing is known before the game.
+  writeOut();
   openWriter = this;
 }
 
@@ -180,6 +183,15 @@ void RecordingWriter::writeOutIfDue(TimeNs now) {
   if (finished_ || now - lastFlushNs_ < kFlushIntervalNs) return;
   const Busy guard;
   writeOutNow(now);
+}
+
+void RecordingWriter::writeOutEverything(TimeNs now) {
+  if (finished_) return;
+  const Busy guard;
+  closeEmptyRun();
+  closeStickRun();
+  lastFlushNs_ = now;
+  writeOut();
 }
 
 void RecordingWriter::writeOutNow(TimeNs now) {

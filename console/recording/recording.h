@@ -28,7 +28,8 @@ namespace glix {
 // handler can still finish the file without allocating.
 class RecordingWriter final : public InputRecorder {
  public:
-  // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header.
+  // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header, which is
+  // written at once.
   RecordingWriter(int fd, TimeNs waitCountNs);
   ~RecordingWriter() override;
   RecordingWriter(const RecordingWriter&) = delete;
@@ -47,6 +48,11 @@ class RecordingWriter final : public InputRecorder {
   // Writes out, as an event at `now` would, when a write-out is due: for a console that
   // has just woken from a long wait in busy play (a delay, a full tone queue).
   void writeOutIfDue(TimeNs now) override;
+
+  // Closes the runs open now and writes everything out: for a program that hands the file on
+  // while the game waits at a prompt (the page posting a game from its end screen), so that
+  // the file holds every read so far.
+  void writeOutEverything(TimeNs now);
 
   // Empty while the file takes everything; else why the recording stopped.
   std::string failure() const;

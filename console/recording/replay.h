@@ -68,6 +68,8 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text);
 // kLargestRecordingBytes. A file that cannot be read at all is an error on line 0, whose
 // message names the file and says why.
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path);
+// ... and the file's text alone, read by the same rules, for a program that sends it on.
+std::variant<std::string, RecordingError> readRecordingText(const std::string& path);
 
 // Thrown out of a read that the recording has no input for any more: it ends here, cut
 // short before the program ended.
@@ -93,12 +95,20 @@ class ReplayInput final : public RecordedInput {
   KeyString nextKey() override;
   StickReading nextStick() override;
   TimeNs waitCountNs() const override { return recording_.waitCountNs; }
+  // Once every input is read: the end line's time of a run ended from outside (a signal, a
+  // closed window, a failure), or the last key read's of a recording without an end line,
+  // which the program cannot have outlived by more than its next wait.
+  TimeNs stopsAtNs() const override;
+  [[noreturn]] void stop() override;
 
   // After the program ended by itself: the first input it left unread, if any.
   std::optional<RecordingError> unreadInput() const;
 
  private:
   [[noreturn]] void runOut(bool readingKeys);
+  bool allRead() const {
+    return keyRun_ == recording_.keys.size() && stickRun_ == recording_.sticks.size();
+  }
 
   const Recording& recording_;
   Host& host_;

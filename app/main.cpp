@@ -320,9 +320,11 @@ int play(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A fault in any host still finishes the recording that is open.
-  glix::setFaultCleanup(
-      [](int signal) { (void)glix::RecordingWriter::finishFromSignalHandler(signal); });
+  // A fault in any host gives the terminal back and finishes the open recording.
+  const glix::FaultGuard faults([](int signal) {
+    glix::TerminalSession::restoreFromSignalHandler();
+    (void)glix::RecordingWriter::finishFromSignalHandler(signal);
+  });
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const glix::app::ParsedOptions parsed = glix::app::parseOptions(arguments);
   if (!parsed.error.empty()) {

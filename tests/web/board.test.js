@@ -6,13 +6,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {execFileSync, spawn} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
-const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
-    require('./glix_page.js');
+const {kEngines, startServer, startBoardServer, startBrowser, fontGlyphs, waitForScreen,
+       textAt, openGame} = require('./glix_page.js');
 
 const kBuild = path.resolve(__dirname, '../../build/test');
 const kSecond = 1000;
@@ -20,23 +20,7 @@ const glyphs = fontGlyphs();
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-board-page-'));
 let board;
 
-// glix-server on a free loopback port; resolves once it says where.
-function startBoard() {
-  return new Promise((resolve, reject) => {
-    const server = spawn(path.join(kBuild, 'server/glix-server'),
-                         ['--port', '0', '--site', kSite, '--database', path.join(work, 'board.sqlite')],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    let said = '';
-    server.stdout.on('data', (data) => {
-      said += data;
-      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
-      if (match) resolve({url: match[0], stop: () => server.kill('SIGTERM')});
-    });
-    server.on('exit', (code) => reject(new Error(`glix-server ended (${code}): ${said}`)));
-  });
-}
-
-before(async () => { board = await startBoard(); });
+before(async () => { board = await startBoardServer(work); });
 after(() => {
   board.stop();
   fs.rmSync(work, {recursive: true, force: true});

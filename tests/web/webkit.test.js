@@ -1,15 +1,20 @@
 // The page in WebKit, the engine of Safari on iPhones and iPads, through WebKitGTK's WebDriver
-// on a virtual display: a whole game played by the keyboard to Q, the pause, a replay link
-// and Your games. The screen is read from the module's own cells here, as the live region
-// reads it; the other engines' tests read it back from the canvas.
+// on a virtual display: a whole game played by the keyboard to Q, the pause, a replay link,
+// Your games and the board's view. The screen is read from the module's own cells here, as
+// the live region reads it; the other engines' tests read it back from the canvas.
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {after, before, describe, test} = require('node:test');
-const {startServer} = require('./glix_page.js');
+const {startServer, startBoardServer} = require('./glix_page.js');
 const {available, startWebKit} = require('./webkit_driver.js');
 
 const kSecond = 1000;
+const kBoardServer = path.resolve(__dirname, '../../build/test/server/glix-server');
+
 const wanted = (process.env.GLIX_BROWSERS || 'chromium,firefox,webkit').split(',').includes('webkit');
 
 describe('webkit', {skip: !wanted ? 'GLIX_BROWSERS leaves WebKit out' :
@@ -92,5 +97,29 @@ describe('webkit', {skip: !wanted ? 'GLIX_BROWSERS leaves WebKit out' :
     }, 'the headings of Your games');
     assert.deepEqual(headings, ['N', 'Date', 'Skill', 'Controls', 'Score', 'Room', 'Length', '']);
     await noProblem();
+  });
+
+  test("the board's view, where glix-server serves the site",
+       {skip: !fs.existsSync(kBoardServer) && 'glix-server is not built in build/test'}, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-webkit-board-'));
+    const board = await startBoardServer(folder);
+    try {
+      const {page} = webkit;
+      await page.goto(board.url);
+      await page.waitFor(() => !document.getElementById('board-button').hidden, 'the Board button');
+      await page.click('#board-button');
+      const lists = await page.waitFor(() => {
+        const headings = [...document.querySelectorAll('#board h3')].map((h) => h.textContent);
+        return headings.length === 4 ? {headings, text: document.getElementById('board').textContent}
+                                     : null;
+      }, "the board's four lists");
+      assert.deepEqual(lists.headings, ['Easy, by the keyboard', 'Easy, by the joystick',
+                                        'Difficult, by the keyboard', 'Difficult, by the joystick']);
+      assert.match(lists.text, /No games yet\./);
+      await noProblem();
+    } finally {
+      board.stop();
+      fs.rmSync(folder, {recursive: true, force: true});
+    }
   });
 });

@@ -164,10 +164,11 @@ for (const engine of kEngines) {
         let names = [];
         while (Date.now() < until) {
           names = fs.readdirSync(folder).filter((name) => name.endsWith('.glixrec')).sort();
-          if (names.length === kept.length) break;
+          // This page's own run may be kept meanwhile: at least those listed before.
+          if (names.length >= kept.length) break;
           await new Promise((resolve) => setTimeout(resolve, 100));
         }
-        assert.equal(names.length, kept.length, `downloaded: ${names}`);
+        assert.ok(names.length >= kept.length, `downloaded: ${names}`);
         assert.ok(names.includes('glix-20260314T101500Z.glixrec'), `downloaded: ${names}`);
         assert.equal(fs.readFileSync(path.join(folder, 'glix-20260314T101500Z.glixrec'), 'utf8'),
                      fs.readFileSync(good, 'utf8'));

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
 #include "console/recording/replay.h"

@@ -7,17 +7,15 @@
 #include <variant>
 #include <vector>
 
+#include "app/games_to_keep.h"
 #include "runs/game_summary.h"
 
 namespace glix::app {
 
 // Every game played is kept as a recording in a folder of its own, and the old ones are
-// removed: the last `kKeptLast` and the `kKeptBest` best by score stay (a game that is both
-// counts once). Files are named after the moment the program started, in UTC:
-// glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken. Only files named
-// so are ever listed or removed.
-inline constexpr std::size_t kKeptLast = 20;
-inline constexpr std::size_t kKeptBest = 10;
+// removed by the rule of app/games_to_keep.h. Files are named after the moment the program
+// started, in UTC: glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken.
+// Only files named so are ever listed or removed.
 inline constexpr std::string_view kKeptSuffix = ".glixrec";
 
 // $XDG_STATE_HOME/glix/games, else $HOME/.local/state/glix/games; empty when neither is an
@@ -54,9 +52,6 @@ struct KeptGame {
 
 // The kept games, newest first, each summed up from its recording.
 std::vector<KeptGame> readKeptGames(const std::string& folder);
-
-// Which of the games (newest first; a score only for those that have one) stay.
-std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst);
 
 // Removes the games that no longer stay; what went wrong, or an empty text.
 std::string removeOldGames(const std::string& folder);

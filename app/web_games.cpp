@@ -2,10 +2,10 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "console/recording/replay.h"
-#include "runs/game_summary.h"
 
 // clang-format off
 EM_ASYNC_JS(int, glix_replay_size, (), { return await glixGames.replaySize(); });
@@ -56,28 +56,12 @@ void recordingFinished() { glix_recording_finished(); }
 
 extern "C" {
 
-// From the page while a replay plays: 1, 2, 4 or 8 times its pace.
+// From the page while a replay plays: one of the replay's speeds (glix_replay_speeds).
 EMSCRIPTEN_KEEPALIVE void glix_set_replay_speed(int speed) {
-  if (glix::web::replayHost != nullptr && (speed == 1 || speed == 2 || speed == 4 || speed == 8)) {
+  if (glix::web::replayHost != nullptr &&
+      std::count(std::begin(glix::app::kReplaySpeeds), std::end(glix::app::kReplaySpeeds), speed) >
+          0) {
     glix::web::replayHost->setSpeed(speed);
   }
-}
-
-// The summary of a recording for the page's list, as `glix --games` shows it: into `out`,
-// games, score, room, skill, joystick and length in ms. 0 when it is not a good recording.
-EMSCRIPTEN_KEEPALIVE int glix_summarize(const char* text, double* out) {
-  auto parsed = glix::parseRecording(text);
-  const auto* recording = std::get_if<glix::Recording>(&parsed);
-  if (recording == nullptr) return 0;
-  const auto summary = glix::summarizeRecording(*recording);
-  if (!summary) return 0;
-  const double values[] = {static_cast<double>(summary->games),
-                           summary->score,
-                           summary->room,
-                           summary->skill,
-                           summary->joystick ? 1.0 : 0.0,
-                           static_cast<double>(summary->lengthNs / glix::kNsPerMs)};
-  for (std::size_t i = 0; i < std::size(values); ++i) out[i] = values[i];
-  return 1;
 }
 }

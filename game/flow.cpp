@@ -21,7 +21,6 @@ constexpr std::uint16_t kLowMemory = 0;
 constexpr std::uint16_t kColourTextBuffer = 47104;  // hexadecimal B800
 constexpr float kLockFlagsAddress = 1047;
 constexpr float kLastRoom = 11;
-constexpr float kHome = 12;
 constexpr float kLastBodyColor = 15;
 
 }  // namespace
@@ -63,7 +62,7 @@ Phase enterRoom(Game& game) {
   const int room = roundToInteger(game.state.room);
   if (room == 1) return Phase::beginRoom;
   if (room >= 2 && room <= static_cast<int>(kLastRoom)) return Phase::drawRoomLayout;
-  if (room == static_cast<int>(kHome)) return Phase::finale;
+  if (room == static_cast<int>(kHomeRoom)) return Phase::finale;
   // No room of the game lies outside 1 to 12; any other value gets a plain frame.
   game.screen().clearScreen();
   drawStatus(game);
@@ -74,7 +73,7 @@ Phase advanceRoom(Game& game) {
   GameState& state = game.state;
   state.room += 1;
   state.targetLength = kRoomTargetLength;
-  if (state.room == kHome) return Phase::finale;
+  if (state.room == kHomeRoom) return Phase::finale;
   state.bodyColor += 1;
   if (state.bodyColor > kLastBodyColor) state.bodyColor = kFirstBodyColor;
   if (state.room > state.nextBonusRoom) awardBonusLife(game);

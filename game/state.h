@@ -40,6 +40,9 @@ struct GameState {
   GameState();
 };
 
+// The room past the last, where the worm is home: `room` after room 11 is left.
+inline constexpr float kHomeRoom = 12;
+
 // Direction codes of `heading` and `lastHeading`.
 namespace direction {
 inline constexpr float right = 1;

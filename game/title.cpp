@@ -64,6 +64,13 @@ void showTitle(Game& game) {
   game.state.minStepDelay = skillFloors[static_cast<std::size_t>(readSkillDigit(game.console))];
 }
 
+int skillChosen(const GameState& state) {
+  for (std::size_t skill = 1; skill < skillFloors.size(); ++skill) {
+    if (skillFloors[skill] == state.minStepDelay) return static_cast<int>(skill);
+  }
+  return 0;
+}
+
 void titleCrawl(Game& game) {
   TextScreen& screen = game.screen();
   screen.locate({kCrawlRow, 1});

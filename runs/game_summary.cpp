@@ -4,20 +4,10 @@
 
 #include "console/machine/console_error.h"
 #include "game/flow.h"
+#include "game/title.h"
 #include "runs/replay_check.h"
 
 namespace glix {
-
-namespace {
-
-// The skill as the player chose it, from the floor of the step delay that the choice set.
-float skillOf(const GameState& state) {
-  if (state.minStepDelay == 30) return 1;
-  if (state.minStepDelay == 20) return 2;
-  return 0;
-}
-
-}  // namespace
 
 std::optional<GameSummary> summarizeRecording(const Recording& recording) {
   VirtualReplay replay(recording);
@@ -32,7 +22,7 @@ std::optional<GameSummary> summarizeRecording(const Recording& recording) {
       phase = runPhase(game, phase);
       if (ran == Phase::newGame) {
         GameSummary begun;
-        begun.skill = skillOf(game.state);
+        begun.skill = static_cast<float>(skillChosen(game.state));
         begun.joystick = game.state.controlMode == controlBy::joystick;
         games.push_back(begun);
       }

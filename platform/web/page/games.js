@@ -5,11 +5,8 @@
 'use strict';
 
 const glixGames = (() => {
-  const kKeptLast = 20;
-  const kKeptBest = 10;
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.slice(1));
-  const kSpeeds = [1, 2, 4, 8];
 
   // base64url without padding, and raw DEFLATE, as links carry recordings.
   function toBase64Url(bytes) {
@@ -112,7 +109,15 @@ const glixGames = (() => {
     go(page.href);
   }
 
-  let replaySpeed = kSpeeds.includes(Number(hash.get('speed'))) ? Number(hash.get('speed')) : 1;
+  // The speeds a replay is watched at, as the game has them.
+  function speeds() {
+    const out = Module._malloc(8 * 4);
+    const count = Math.min(Module._glix_replay_speeds(out, 8), 8);
+    const list = Array.from(Module.HEAP32.subarray(out >> 2, (out >> 2) + count));
+    Module._free(out);
+    return list;
+  }
+  let replaySpeed = null;  // the speed asked for in the link, once the game asks
 
   function showReplaying(source) {
     banner.hidden = false;
@@ -120,14 +125,15 @@ const glixGames = (() => {
     const what = document.createElement('span');
     what.id = 'replay-what';
     what.textContent = `A replay of ${source} is playing: your keys do nothing in it.`;
-    const speeds = kSpeeds.map((speed) => button(`${speed}x`, () => setSpeed(speed),
-                                                 `replay-speed-${speed}`));
+    const kSpeeds = speeds();
+    const speedButtons = kSpeeds.map((speed) => button(`${speed}x`, () => setSpeed(speed),
+                                                       `replay-speed-${speed}`));
     const sound = document.createElement('span');
     sound.id = 'replay-sound';
     const setSpeed = (speed) => {
       replaySpeed = speed;
       Module._glix_set_replay_speed(speed);
-      speeds.forEach((b, i) => b.setAttribute('aria-pressed', String(kSpeeds[i] === speed)));
+      speedButtons.forEach((b, i) => b.setAttribute('aria-pressed', String(kSpeeds[i] === speed)));
       // The tones keep the speaker's own pace, so above 1x they are left out.
       sound.textContent = speed === 1 ? '' : '(no sound above 1x)';
     };
@@ -136,7 +142,7 @@ const glixGames = (() => {
                     // The game's own Pause key, as if pressed.
                     dispatchEvent(new KeyboardEvent('keydown', {code: 'Pause', key: 'Pause'}));
                   }, 'replay-pause'),
-                  ...speeds, sound,
+                  ...speedButtons, sound,
                   button('Restart', () => location.reload(), 'replay-restart'),
                   button('Leave and play', leaveToPlay, 'replay-leave'));
     setSpeed(replaySpeed);
@@ -164,7 +170,7 @@ const glixGames = (() => {
   const putGame = (game) => inStore('readwrite', (store) => store.put(game));
   const deleteGame = (id) => inStore('readwrite', (store) => store.delete(id));
 
-  // The game's own summary of a recording, as glix --games shows it.
+  // The game's own summary of a recording, as glix --games sums it up.
   function summarize(text) {
     const size = new TextEncoder().encode(text).length + 1;
     const textMemory = Module._malloc(size);
@@ -178,14 +184,36 @@ const glixGames = (() => {
     return good ? {games, score, room, skill, joystick: joystick === 1, lengthMs} : null;
   }
 
-  // The last 20 and the 10 best by score (the first played of equal scores) stay.
+  // How a game reads in the list, as glix --games shows it: skill, controls, score, room and
+  // length.
+  function rowOf(summary) {
+    const values = summary && Module._malloc(6 * 8);
+    if (values) {
+      Module.HEAPF64.set([summary.games, summary.score, summary.room, summary.skill,
+                          summary.joystick ? 1 : 0, summary.lengthMs], values >> 3);
+    }
+    const out = Module._malloc(256);
+    const length = Module._glix_game_row(values || 0, out, 256);
+    const text = new TextDecoder().decode(Module.HEAPU8.slice(out, out + length));
+    Module._free(out);
+    if (values) Module._free(values);
+    return text.split('\t').slice(0, 5);
+  }
+
+  // The games that no longer stay, by the game's own rule, are removed.
   async function removeOldGames() {
     const games = (await allGames()).sort((a, b) => b.id - a.id);
-    const keep = new Set(games.slice(0, kKeptLast).map((game) => game.id));
-    const scored = games.filter((game) => game.summary)
-        .sort((a, b) => b.summary.score - a.summary.score || a.id - b.id);
-    for (const game of scored.slice(0, kKeptBest)) keep.add(game.id);
-    for (const game of games) if (!keep.has(game.id)) await deleteGame(game.id);
+    const scores = Module._malloc(Math.max(games.length, 1) * 8);
+    const keep = Module._malloc(Math.max(games.length, 1));
+    // A game kept before games were summed up at every save is summed up now.
+    const summaries = games.map((game) => (game.summary === undefined ? summarize(game.text) :
+                                                                        game.summary));
+    Module.HEAPF64.set(summaries.map((summary) => (summary ? summary.score : NaN)), scores >> 3);
+    Module._glix_games_to_keep(scores, games.length, keep);
+    const stays = Module.HEAPU8.slice(keep, keep + games.length);
+    Module._free(scores);
+    Module._free(keep);
+    for (const [i, game] of games.entries()) if (!stays[i]) await deleteGame(game.id);
   }
 
   // The game being recorded: read from the page's memory once a second and at the end.
@@ -200,9 +228,8 @@ const glixGames = (() => {
     }
     if (text === recording.saved && !final) return Promise.resolve();
     recording.saved = text;
-    const game = {id: recording.id, text};
-    if (final) game.summary = summarize(text);
-    return putGame(game).catch(() => {});
+    // Summed up at every save, so that a game left in the middle keeps its place by score.
+    return putGame({id: recording.id, text, summary: summarize(text)}).catch(() => {});
   }
 
   const fileName = (id) =>
@@ -230,19 +257,10 @@ const glixGames = (() => {
     panel.append(title);
     const table = document.createElement('table');
     for (const [number, game] of games.entries()) {
-      const summary = game.summary || summarize(game.text);
+      const summary = game.summary === undefined ? summarize(game.text) : game.summary;
       const row = table.insertRow();
       row.className = 'game';
-      const began = summary && summary.games > 0;
-      const cells = [
-        String(number + 1), new Date(game.id).toLocaleString(),
-        !summary ? '?' : !began ? '-' : summary.skill === 1 ? 'easy' : 'difficult',
-        !summary ? '?' : !began ? '-' : summary.joystick ? 'joystick' : 'keyboard',
-        !summary ? '?' : !began ? '-' : String(summary.score),
-        !summary ? '?' : !began ? '-' : summary.room > 11 ? 'home' : String(summary.room),
-        !summary ? '?' : `${Math.floor(summary.lengthMs / 60000)}:` +
-            String(Math.floor(summary.lengthMs / 1000) % 60).padStart(2, '0'),
-      ];
+      const cells = [String(number + 1), new Date(game.id).toLocaleString(), ...rowOf(summary)];
       for (const text of cells) row.insertCell().textContent = text;
       const actions = row.insertCell();
       const linkBox = document.createElement('input');
@@ -289,7 +307,7 @@ const glixGames = (() => {
 
   let askedBytes = null;
   return {
-    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames,
+    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf,
     // The game's calls.
     async replaySize() {
       const replay = await asked;
@@ -302,7 +320,11 @@ const glixGames = (() => {
       return askedBytes.length;
     },
     copyReplay(heap, at) { heap.set(askedBytes, at); },
-    speedAsked() { return replaySpeed; },
+    speedAsked() {
+      const asked = Number(hash.get('speed'));
+      replaySpeed = speeds().includes(asked) ? asked : 1;
+      return replaySpeed;
+    },
     replayRefused(line, message) {
       asked.then((replay) => showRefused(replay.source, `line ${line}: ${message}`));
     },
@@ -319,6 +341,8 @@ const glixGames = (() => {
       };
     },
     recordingStarted(path) {
+      // Games left in the middle, in this page or an earlier one, are pruned here too.
+      removeOldGames().catch(() => {});
       recording = {path, id: Date.now(), saved: null};
       setInterval(() => saveRecording(false), 1000);
       addEventListener('pagehide', () => saveRecording(false));

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/recording/replay.h"
@@ -38,6 +39,12 @@ AskedReplay replayAsked() {
   return asked;
 }
 
+std::optional<std::string> recordingSizeRefused(std::size_t bytes) {
+  if (bytes <= kLargestRecordingBytes) return std::nullopt;
+  return "it is larger than " + std::to_string(kLargestRecordingBytes) +
+         " bytes, far more than any game writes";
+}
+
 int replaySpeedAsked() { return glix_replay_speed_asked(); }
 
 void replayRefused(int line, const std::string& message) {
@@ -55,6 +62,23 @@ void recordingFinished() { glix_recording_finished(); }
 }  // namespace glix::web
 
 extern "C" {
+
+// The longest recording the game reads, in bytes: the page reads a link or an address no
+// further than one byte past it.
+EMSCRIPTEN_KEEPALIVE double glix_largest_recording_bytes() {
+  return static_cast<double>(glix::kLargestRecordingBytes);
+}
+
+// Why a recording of `bytes` is refused unread, into `out` of `size` bytes; the length of the
+// text, 0 when it is not refused.
+EMSCRIPTEN_KEEPALIVE int glix_recording_size_refused(double bytes, char* out, int size) {
+  const std::optional<std::string> why =
+      glix::web::recordingSizeRefused(bytes < 0 ? 0 : static_cast<std::size_t>(bytes));
+  if (!why) return 0;
+  const std::size_t length = std::min(why->size(), static_cast<std::size_t>(std::max(size, 0)));
+  std::memcpy(out, why->data(), length);
+  return static_cast<int>(length);
+}
 
 // From the page while a replay plays: one of the replay's speeds (glix_replay_speeds).
 EMSCRIPTEN_KEEPALIVE void glix_set_replay_speed(int speed) {

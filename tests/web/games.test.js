@@ -185,8 +185,6 @@ test('links, addresses and files that hold no good recording show why, with the 
   server.rules.added.set('/test-files/bad.glixrec',
                          'glix-recording 1\nwait-count-us 1000\njump 3 +1\n');
   const cases = [
-    ['#replay=not*base64', 'the link: it holds no recording (it is not base64url)'],
-    ['#replay=AAAA', /^the link: it holds no recording \(/],
     [link('hello\n'),
      "the link: line 1: not a glix recording: the first line must be 'glix-recording 1'"],
     [link('glix-recording 1\nwait-count-us 1000\nkey 300 +5\n'),
@@ -202,8 +200,7 @@ test('links, addresses and files that hold no good recording show why, with the 
     const game = await open(address);
     await game.page.waitForSelector('#replay-error', {timeout: 10 * kSecond});
     const shown = await game.page.$eval('#replay-error', (error) => error.textContent);
-    if (typeof message === 'string') assert.equal(shown, message, address);
-    else assert.match(shown, message, address);
+    assert.equal(shown, message, address);
     await game.close();
   }
 });

@@ -8,21 +8,14 @@ const glixGames = (() => {
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.slice(1));
 
-  // base64url without padding, and raw DEFLATE, as links carry recordings.
+  // base64url without padding, and raw DEFLATE, as links carry recordings
+  // (replay_asked.js reads them).
   function toBase64Url(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) {
       binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     }
     return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-  function fromBase64Url(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
-      throw new Error('it is not base64url');
-    }
-    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/') +
-                        '==='.slice((text.length + 3) % 4));
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
   async function transform(bytes, stream) {
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream))
@@ -36,33 +29,6 @@ const glixGames = (() => {
     page.searchParams.delete('replay');
     return `${page.href}#replay=${toBase64Url(packed)}`;
   }
-
-  // What the game is asked to replay: {source, bytes}, or {source, problem} when it could
-  // not be read at all, or null when the player plays.
-  const asked = (async () => {
-    const dropped = sessionStorage.getItem('glix-replay-source');
-    sessionStorage.removeItem('glix-replay-source');
-    if (hash.has('replay')) {
-      const source = dropped || 'the link';
-      try {
-        return {source, bytes: await transform(fromBase64Url(hash.get('replay')),
-                                               new DecompressionStream('deflate-raw'))};
-      } catch (error) {
-        return {source, problem: `it holds no recording (${error.message || error})`};
-      }
-    }
-    if (query.has('replay')) {
-      const address = query.get('replay');
-      try {
-        const response = await fetch(new URL(address, location.href));
-        if (!response.ok) throw new Error(`HTTP ${response.status}`);
-        return {source: address, bytes: new Uint8Array(await response.arrayBuffer())};
-      } catch (error) {
-        return {source: address, problem: `it cannot be fetched (${error.message || error})`};
-      }
-    }
-    return null;
-  })();
 
   // The banner above the game while a replay plays, or when one is refused.
   const banner = document.createElement('div');
@@ -82,13 +48,23 @@ const glixGames = (() => {
     return element;
   }
 
-  function showRefused(source, text) {
+  // `whole` is a message that needs no source before it.
+  function showRefused(source, text, whole = false) {
     banner.hidden = false;
     banner.textContent = '';
     const message = document.createElement('span');
     message.id = 'replay-error';
-    message.textContent = `${source}: ${text}`;
+    message.textContent = whole ? text : `${source}: ${text}`;
     banner.append(message, button('Play a game', leaveToPlay));
+  }
+
+  function showWaiting(text) {
+    banner.hidden = false;
+    banner.textContent = '';
+    const message = document.createElement('span');
+    message.id = 'replay-waiting';
+    message.textContent = text;
+    banner.append(message);
   }
 
   // Goes to `address`; one that differs only in its #replay= is loaded afresh too, since the
@@ -169,6 +145,15 @@ const glixGames = (() => {
   const allGames = () => inStore('readonly', (store) => store.getAll());
   const putGame = (game) => inStore('readwrite', (store) => store.put(game));
   const deleteGame = (id) => inStore('readwrite', (store) => store.delete(id));
+
+  // Why the game's reader refuses a recording of `bytes` unread, or null when it does not.
+  function sizeRefused(bytes) {
+    const out = Module._malloc(256);
+    const length = Module._glix_recording_size_refused(bytes, out, 256);
+    const text = new TextDecoder().decode(Module.HEAPU8.slice(out, out + length));
+    Module._free(out);
+    return length ? text : null;
+  }
 
   // The game's own summary of a recording, as glix --games sums it up.
   function summarize(text) {
@@ -301,19 +286,27 @@ const glixGames = (() => {
     event.preventDefault();
     const file = event.dataTransfer.files[0];
     if (!file) return;
+    // Held to the game's own limit before a byte of it is read.
+    const refused = await glixPage.ready.then(() => sizeRefused(file.size));
+    if (refused) {
+      showRefused(file.name, refused);
+      return;
+    }
     sessionStorage.setItem('glix-replay-source', file.name);
     go(await linkFor(await file.text()));
   });
 
+  let asked = null;  // what the game was asked to replay, once it asks
   let askedBytes = null;
   return {
-    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf,
+    toBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf,
     // The game's calls.
     async replaySize() {
+      asked = glixReplayAsked(Module._glix_largest_recording_bytes(), showWaiting);
       const replay = await asked;
       if (!replay) return -1;
       if (replay.problem) {
-        showRefused(replay.source, replay.problem);
+        showRefused(replay.source, replay.problem, replay.whole);
         return -2;
       }
       askedBytes = replay.bytes;
@@ -325,8 +318,9 @@ const glixGames = (() => {
       replaySpeed = speeds().includes(asked) ? asked : 1;
       return replaySpeed;
     },
+    // Line 0 is the whole file's.
     replayRefused(line, message) {
-      asked.then((replay) => showRefused(replay.source, `line ${line}: ${message}`));
+      asked.then((replay) => showRefused(replay.source, line ? `line ${line}: ${message}` : message));
     },
     replayStarting() {
       asked.then((replay) => showReplaying(replay.source));

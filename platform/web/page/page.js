@@ -8,7 +8,8 @@ const glixPage = (() => {
   const status = document.getElementById('status');
   const query = new URLSearchParams(location.search);
 
-  // The font, fetched and unpacked while the game loads.
+  // The font, fetched and unpacked while the game loads; null when it cannot be had, which
+  // the page says, and the game then ends before it shows anything.
   const font = fetch('default8x16.psf.gz')
       .then((response) => {
         if (!response.ok) throw new Error(`HTTP ${response.status}`);
@@ -18,7 +19,7 @@ const glixPage = (() => {
       .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
       .catch((error) => {
         glixMessages.problem('load', `The game cannot start: the font did not load (${error}).`);
-        throw error;
+        return null;
       });
 
   // The picture lives in the game's memory. Changed parts go to a canvas of its size at the
@@ -156,8 +157,10 @@ const glixPage = (() => {
     waitCountUsAsked() { return query.get('wait-count-us') || ''; },
     programEnded(message) {
       page.ended = true;
-      status.textContent = message ? `The game stopped: ${message}` :
-                                     'Thanks for playing. Reload the page to play again.';
+      // A game that could not start has said why already.
+      if (glixMessages.has('load')) status.textContent = '';
+      else status.textContent = message ? `The game stopped: ${message}` :
+                                          'Thanks for playing. Reload the page to play again.';
     },
   };
 
@@ -217,6 +220,10 @@ const glixPage = (() => {
   // The controls keep no focus, so that keys always go to the game.
   for (const control of [volume, mute]) control.addEventListener('change', () => control.blur());
 
+  // Once the game's module runs, its functions may be called.
+  let moduleRuns = null;
+  page.ready = new Promise((resolve) => { moduleRuns = resolve; });
+
   const keyText = {code: 0, key: 0};
   let planMemory = 0;
   window.Module = {
@@ -226,6 +233,7 @@ const glixPage = (() => {
       keyText.key = Module._malloc(64);
       planMemory = Module._malloc(7 * 4);
       showStatus();
+      moduleRuns();
     },
     onAbort(what) { status.textContent = `The game stopped: ${what}`; },
   };

@@ -129,7 +129,10 @@ function makeSound(changed) {
       context = new AudioContext();
       context.onstatechange = () => { if (context.state === 'running') ran = true; };
       sound.started = true;
-      startRenderer().catch((error) => glixMessages.problem('renderer', `no sound: ${error.message}.`));
+      startRenderer().catch((error) => {
+        // A game that cannot start has no sound to miss.
+        if (!glixMessages.has('load')) glixMessages.problem('renderer', `no sound: ${error.message}.`);
+      });
       changed();
     },
     setLevel(value) {

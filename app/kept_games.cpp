@@ -12,7 +12,9 @@
 #include <numeric>
 
 #include "app/kept_game_row.h"
+#include "console/command_line/bounded_file.h"
 #include "console/command_line/number_option.h"
+#include "console/command_line/text_lines.h"
 #include "console/recording/replay.h"
 
 namespace glix::app {
@@ -30,30 +32,26 @@ std::string makeFolder(const std::string& folder) {
     if (at != folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return "cannot make the folder " + part + ": " + std::strerror(errno);
+      return "cannot make the folder " + shown(part) + ": " + std::strerror(errno);
     }
   }
   return {};
 }
 
-// The file's whole text, or nothing when it is not a regular file one can read.
-std::optional<std::string> readRegularFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+// The recording in a file named as a kept game, when it is one that glix keeps: a regular
+// file (never a link), not made read-only by the player, of a recording's size at most, that
+// reads as a recording. Anything else bearing such a name is the player's, and left alone.
+std::optional<Recording> keptRecording(const std::string& path) {
   struct stat status {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.emplace();
-    char chunk[8192];
-    for (;;) {
-      const ssize_t count = ::read(fd, chunk, sizeof chunk);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) break;
-      text->append(chunk, static_cast<std::size_t>(count));
-    }
-  }
-  ::close(fd);
-  return text;
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if ((status.st_mode & S_IWUSR) == 0) return std::nullopt;
+  FileRules rules = kRecordingFileRules;
+  rules.followLinks = false;
+  const FileText file = readCheckedFile(path, rules);
+  if (!file.error.empty()) return std::nullopt;
+  auto parsed = parseRecording(file.text);
+  if (auto* recording = std::get_if<Recording>(&parsed)) return std::move(*recording);
+  return std::nullopt;
 }
 
 std::string dateText(std::time_t at) {
@@ -139,15 +137,15 @@ NewKeptGame createKeptGame(const std::string& folder, std::time_t startedAt) {
       return made;
     }
     if (errno != EEXIST) {
-      made.error = "cannot create " + path + ": " + std::strerror(errno);
+      made.error = "cannot create " + shown(path) + ": " + std::strerror(errno);
       return made;
     }
   }
-  made.error = "too many games started in one second in " + folder;
+  made.error = "too many games started in one second in " + shown(folder);
   return made;
 }
 
-std::vector<KeptGame> readKeptGames(const std::string& folder) {
+std::vector<KeptGame> readKeptGames(const std::string& folder, std::time_t now) {
   std::vector<KeptGame> games;
   DIR* directory = folder.empty() ? nullptr : ::opendir(folder.c_str());
   if (directory == nullptr) return games;
@@ -157,23 +155,34 @@ std::vector<KeptGame> readKeptGames(const std::string& folder) {
     }
   }
   ::closedir(directory);
-  std::sort(games.begin(), games.end(), [](const KeptGame& a, const KeptGame& b) {
+  // Newest first; a name dated after now (a clock once set wrong) says nothing of when it was
+  // played, and goes after the rest rather than stand first for ever.
+  std::sort(games.begin(), games.end(), [now](const KeptGame& a, const KeptGame& b) {
+    const bool aLater = a.file.startedAt > now, bLater = b.file.startedAt > now;
+    if (aLater != bLater) return bLater;
     if (a.file.startedAt != b.file.startedAt) return a.file.startedAt > b.file.startedAt;
     return a.file.sequence > b.file.sequence;
   });
+  std::vector<KeptGame> kept;
   for (KeptGame& game : games) {
-    const std::optional<std::string> text = readRegularFile(game.path);
-    if (!text) continue;
-    auto parsed = parseRecording(*text);
-    if (const auto* recording = std::get_if<Recording>(&parsed)) {
-      game.summary = summarizeRecording(*recording);
-    }
+    const std::optional<Recording> recording = keptRecording(game.path);
+    if (!recording) continue;
+    game.summary = summarizeRecording(*recording);
+    kept.push_back(std::move(game));
   }
-  return games;
+  return kept;
 }
 
-std::string removeOldGames(const std::string& folder) {
-  const std::vector<KeptGame> games = readKeptGames(folder);
+bool removeRunWithoutGame(const std::string& path) {
+  const std::optional<Recording> recording = keptRecording(path);
+  if (!recording) return false;
+  const std::optional<GameSummary> summary = summarizeRecording(*recording);
+  if (!summary || summary->games != 0) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+std::string removeOldGames(const std::string& folder, std::time_t now) {
+  const std::vector<KeptGame> games = readKeptGames(folder, now);
   std::vector<std::optional<float>> scores;
   for (const KeptGame& game : games) {
     scores.push_back(game.summary ? std::optional<float>(game.summary->score) : std::nullopt);
@@ -186,7 +195,7 @@ std::string removeOldGames(const std::string& folder) {
     // Only a file of ours goes: a link or a folder that happens to bear such a name stays.
     if (::lstat(games[i].path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
     if (::unlink(games[i].path.c_str()) != 0 && problem.empty()) {
-      problem = "cannot remove the old game " + games[i].path + ": " + std::strerror(errno);
+      problem = "cannot remove the old game " + shown(games[i].path) + ": " + std::strerror(errno);
     }
   }
   return problem;

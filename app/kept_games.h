@@ -15,7 +15,7 @@ namespace glix::app {
 // Every game played is kept as a recording in a folder of its own, and the old ones are
 // removed by the rule of app/games_to_keep.h. Files are named after the moment the program
 // started, in UTC: glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken.
-// Only files named so are ever listed or removed.
+// Only recordings named so are ever listed or removed.
 inline constexpr std::string_view kKeptSuffix = ".glixrec";
 
 // $XDG_STATE_HOME/glix/games, else $HOME/.local/state/glix/games; empty when neither is an
@@ -47,14 +47,22 @@ std::string keptName(std::time_t startedAt, int sequence);
 struct KeptGame {
   KeptFile file;
   std::string path;
-  std::optional<GameSummary> summary;  // nothing when the file is not a good recording
+  std::optional<GameSummary> summary;  // nothing when the game cannot have made it
 };
 
-// The kept games, newest first, each summed up from its recording.
-std::vector<KeptGame> readKeptGames(const std::string& folder);
+// The kept games, newest first (those dated after `now` last), each summed up from its
+// recording. Only recordings glix keeps count: a file bearing such a name that is no
+// recording, a link, or one the player made read-only is the player's, never listed.
+std::vector<KeptGame> readKeptGames(const std::string& folder,
+                                    std::time_t now = std::time(nullptr));
 
-// Removes the games that no longer stay; what went wrong, or an empty text.
-std::string removeOldGames(const std::string& folder);
+// Removes the games that no longer stay, of those readKeptGames lists; what went wrong, or
+// an empty text.
+std::string removeOldGames(const std::string& folder, std::time_t now = std::time(nullptr));
+
+// Removes the kept run at `path` when it began no game (it never left the title), so that
+// the list shows games; true when it did. A file that is not a good recording stays.
+bool removeRunWithoutGame(const std::string& path);
 
 // The games as `glix --games` shows them, numbered from 1, the newest first.
 std::string formatKeptGames(const std::vector<KeptGame>& games);

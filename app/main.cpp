@@ -13,12 +13,13 @@
 #include <variant>
 #include <vector>
 
-#include "app/checked_recording.h"
 #include "app/kept_games.h"
+#include "app/key_file.h"
 #include "app/options.h"
 #include "app/record_on_signal.h"
 #include "app/replay_speed.h"
 #include "app/video_program.h"
+#include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
 #include "console/machine/console.h"
 #include "console/recording/recording.h"
@@ -36,6 +37,8 @@
 #include "platform/terminal/terminal_capability.h"
 #include "platform/terminal/terminal_host.h"
 #include "platform/terminal/terminal_session.h"
+#include "runs/checked_recording.h"
+#include "runs/run_game.h"
 
 namespace {
 
@@ -63,47 +66,21 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
   std::optional<glix::app::FastHost> fast;
   if (options.replaySpeed != 1) fast.emplace(hostBeneath, options.replaySpeed);
   glix::Host& host = fast ? static_cast<glix::Host&>(*fast) : hostBeneath;
-  glix::Console console(host);
-  console.timing().setWaitCountNs(options.waitCountUs * glix::kNsPerUs);
-  std::optional<glix::ReplayInput> replay;
-  if (files.replay != nullptr) {
-    replay.emplace(*files.replay, host);
-    console.replayFrom(&*replay);
-  }
-  glix::RecordingWriter* recorder = files.recorder;
-  if (recorder != nullptr) {
-    recorder->startClock(host.now());
-    console.recordTo(recorder);
-  }
-  // The recording is complete on every way out, and says which it was.
-  auto finish = [&](glix::RecordingEnd how, int signal = 0) {
-    if (recorder != nullptr) recorder->finish(how, host.now(), signal);
-  };
-  glix::Game game(console);
-  glix::ProgramOutcome outcome;
-  try {
-    outcome = glix::runProgram(game);
-  } catch (const glix::ReplayEnded& ended) {
-    return RunResult{0, "glix: " + ended.why};
-  } catch (const glix::ReplayMismatch& mismatch) {
-    return RunResult{1,
-                     "glix: " + options.replayPath + ": line " +
-                         std::to_string(mismatch.error.line) + ": " + mismatch.error.message,
-                     true};
-  } catch (const glix::RunEnded& ended) {
-    switch (ended.how) {
-      case glix::RunEnded::How::closed: finish(glix::RecordingEnd::closed); break;
-      case glix::RunEnded::How::hungUp: finish(glix::RecordingEnd::failure); break;
-      case glix::RunEnded::How::signal: finish(glix::RecordingEnd::signal, ended.signal); break;
-    }
-    throw;
-  } catch (...) {
-    finish(glix::RecordingEnd::failure);
-    throw;
-  }
-  finish(outcome.failed ? glix::RecordingEnd::error : glix::RecordingEnd::quit);
-  if (outcome.failed) {
-    return RunResult{1, glix::errorMessage(outcome.errorCode, outcome.errorLocation)};
+  glix::RunDescription description;
+  description.waitCountNs = options.waitCountUs * glix::kNsPerUs;
+  description.replay = files.replay;
+  description.recorder = files.recorder;
+  const glix::RunResult run = glix::runGame(host, description);
+  switch (run.end) {
+    case glix::RunEnd::quit: break;
+    case glix::RunEnd::error:
+      return RunResult{1, glix::errorMessage(run.outcome.errorCode, run.outcome.errorLocation)};
+    case glix::RunEnd::replayCut: return RunResult{0, "glix: " + run.cutShort};
+    case glix::RunEnd::replayRefused:
+      return RunResult{
+          1, "glix: " + glix::describeRecordingError(*run.refusal, glix::shown(options.replayPath)),
+          true};
+    case glix::RunEnd::endedFromOutside: throw *run.endedFromOutside;
   }
   return {};
 }
@@ -114,7 +91,7 @@ void reportRecording(const InputFiles& files) {
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
-                 files.recordingPath.c_str(), recorder->failure().c_str());
+                 glix::shown(files.recordingPath).c_str(), recorder->failure().c_str());
   }
 }
 
@@ -125,7 +102,11 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
-    case glix::RunEnded::How::signal: reportRecording(files); glix::endBySignal(ended.signal);
+    case glix::RunEnded::How::signal:
+      reportRecording(files);
+      // Ctrl+C at the title is the commonest such end; the run began no game to keep.
+      if (files.kept) glix::app::removeRunWithoutGame(files.recordingPath);
+      glix::endBySignal(ended.signal);
   }
   return {};
 }
@@ -133,7 +114,7 @@ RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
 RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
-                         glix::PausableClock& clock) {
+                         glix::PausableClock& clock, const glix::KeyBindings& keys) {
   RunResult result;
   std::optional<glix::RunEnded> ended;
   try {
@@ -143,7 +124,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
         session, signals, glix::colourDepthFromEnvironment(std::getenv("COLORTERM")),
         glix::ambiguousWidthFromLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                        std::getenv("LANG")),
-        glix::HostParts{clock, sdl.audio(), sdl.stick()});
+        glix::HostParts{clock, sdl.audio(), sdl.stick()}, keys);
     result = runOn(host, options, files);
   } catch (const glix::RunEnded& end) {
     ended = end;
@@ -157,13 +138,14 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
 std::optional<RunResult> playInWindow(const Options& options, const InputFiles& files,
                                       glix::SdlSession& sdl, glix::PausableClock& clock,
-                                      std::string& why) {
+                                      const glix::KeyBindings& keys, std::string& why) {
   glix::WindowOptions window;
   if (!options.fontPath.empty()) window.fontPath = options.fontPath;
   window.scale = options.scale;
   window.crtAspect = options.crtAspect;
   window.fullScreen = options.fullScreen;
   window.characters = glix::gameCharacters();
+  window.keys = keys;
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
     if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
@@ -197,12 +179,13 @@ bool terminalCanPlay() {
 
 // Reads and checks the recording to replay, before anything is shown; says what is wrong.
 std::optional<glix::Recording> loadRecording(const std::string& path) {
-  auto checked = glix::app::readCheckedRecording(path);
-  if (const auto* why = std::get_if<std::string>(&checked)) {
-    std::fprintf(stderr, "glix: %s\n", why->c_str());
+  auto checked = glix::loadCheckedRecordingFile(path);
+  if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
+    std::fprintf(stderr, "glix: %s\n",
+                 glix::describeRecordingError(*error, glix::shown(path)).c_str());
     return std::nullopt;
   }
-  return std::get<glix::Recording>(std::move(checked));
+  return std::get<glix::CheckedRecording>(std::move(checked)).recording;
 }
 
 std::string keptFolder() {
@@ -213,7 +196,8 @@ int listGames() {
   const std::string folder = keptFolder();
   const std::vector<glix::app::KeptGame> games = glix::app::readKeptGames(folder);
   if (games.empty()) {
-    std::printf("No game is kept yet in %s.\n", folder.empty() ? "(no folder)" : folder.c_str());
+    std::printf("No game is kept yet in %s.\n",
+                folder.empty() ? "(no folder)" : glix::shown(folder).c_str());
     return 0;
   }
   std::fputs(glix::app::formatKeptGames(games).c_str(), stdout);
@@ -233,18 +217,27 @@ int play(Options options) {
     if (chosen) options.replayPath = chosen->path;
   }
   if (!options.videoPath.empty()) return glix::app::runVideoProgram(options);
-  const bool wantWindow = options.display == Display::window ||
-                          (options.display == Display::automatic && glix::windowAvailable());
-  if (!wantWindow && !onTerminal()) {
-    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
+  // The player's own keys; a file they wrote that cannot be read is said before anything
+  // starts, rather than a game played with keys they did not mean.
+  const glix::app::KeyFile keyFile = glix::app::readKeyFile(
+      glix::app::keyFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  if (!keyFile.error.empty()) {
+    std::fprintf(stderr, "glix: %s\n", keyFile.error.c_str());
     return 1;
   }
-  if (!wantWindow && !terminalCanPlay()) return 1;
+  const bool wantWindow = options.display == Display::window ||
+                          (options.display == Display::automatic && glix::windowAvailable());
+  // A bad file is named first, wherever the game would have been shown.
   std::optional<glix::Recording> recording;
   if (!options.replayPath.empty()) {
     recording = loadRecording(options.replayPath);
     if (!recording) return 1;
   }
+  if (!wantWindow && !onTerminal()) {
+    std::fputs("glix: standard input and output must be a terminal (or use --window)\n", stderr);
+    return 1;
+  }
+  if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
     const auto created = glix::createRecordingFile(options.recordPath);
@@ -275,11 +268,14 @@ int play(Options options) {
   glix::realClockNow();
   glix::PausableClock gameClock(glix::realClockNow);
   {
-    glix::SdlSession sdl(glix::SoundOptions{options.mute, options.volume},
+    // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say
+    // of one.
+    const bool silent = options.mute || options.replaySpeed != 1;
+    glix::SdlSession sdl(glix::SoundOptions{silent, options.volume},
                          [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, why);
+    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, keyFile.bindings, why);
     if (inWindow) {
       result = *inWindow;
     } else {
@@ -291,13 +287,14 @@ int play(Options options) {
         if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
         return 1;
       }
-      result = playInTerminal(options, files, sdl, gameClock);
+      result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);
     }
     notice = sdl.notice();
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   reportRecording(files);
   if (files.kept && keepProblem.empty()) {
+    glix::app::removeRunWithoutGame(files.recordingPath);
     const std::string problem = glix::app::removeOldGames(keptFolder());
     if (!problem.empty()) keepProblem = "glix: " + problem;
   }

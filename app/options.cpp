@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/command_line/number_option.h"
+#include "console/command_line/text_lines.h"
 #include "platform/video/video_format.h"
 
 namespace glix::app {
@@ -40,14 +41,14 @@ std::string setMute(Options& options, std::string_view) {
 
 std::string setVolume(Options& options, std::string_view value) {
   const std::optional<int> volume = parseVolume(value);
-  if (!volume) return "needs a whole number from 0 to 100, not '" + std::string(value) + "'";
+  if (!volume) return "needs a whole number from 0 to 100, not " + quoted(value);
   options.volume = *volume;
   return {};
 }
 
 std::string setScale(Options& options, std::string_view value) {
   const std::optional<std::int64_t> scale = parseWholeNumber(value, {1, 16});
-  if (!scale) return "needs a whole number from 1 to 16, not '" + std::string(value) + "'";
+  if (!scale) return "needs a whole number from 1 to 16, not " + quoted(value);
   options.scale = static_cast<int>(*scale);
   return {};
 }
@@ -70,7 +71,7 @@ std::string setFullScreen(Options& options, std::string_view) {
 
 std::string setWaitCount(Options& options, std::string_view value) {
   const std::optional<std::int64_t> us = parseWholeNumber(value, kWaitCountUsRange);
-  if (!us) return "needs " + waitCountUsNeeds() + ", not '" + std::string(value) + "'";
+  if (!us) return "needs " + waitCountUsNeeds() + ", not " + quoted(value);
   if (!options.replayPath.empty()) return "cannot be given with --replay";
   options.waitCountUs = static_cast<long>(*us);
   options.waitCountGiven = true;
@@ -95,8 +96,8 @@ std::string setReplay(Options& options, std::string_view value) {
 
 std::string setVideo(Options& options, std::string_view value) {
   if (!videoFormatOf(value)) {
-    return "needs a file name ending in " + std::string(kVideoExtensions) + ", not '" +
-           std::string(value) + "'";
+    return "needs a file name ending in " + std::string(kVideoExtensions) + ", not " +
+           quoted(value);
   }
   options.videoPath = value;
   return {};
@@ -104,8 +105,7 @@ std::string setVideo(Options& options, std::string_view value) {
 
 std::string setSpeed(Options& options, std::string_view value) {
   const std::optional<std::int64_t> speed = parseWholeNumber(value, {1, 8});
-  if (!speed || (*speed & (*speed - 1)) != 0)
-    return "needs 1, 2, 4 or 8, not '" + std::string(value) + "'";
+  if (!speed || (*speed & (*speed - 1)) != 0) return "needs 1, 2, 4 or 8, not " + quoted(value);
   options.replaySpeed = static_cast<int>(*speed);
   return {};
 }
@@ -182,7 +182,10 @@ Screens and keys:
                  Space plays again, Q quits
 Letter keys give capitals, as if Caps Lock were on. In the terminal a letter
 counts the same in either case, whatever the terminal's own Caps Lock; in the
-window, Shift with a letter gives the small letter, which does nothing.
+window, Shift with a letter gives the small letter, which does nothing. Keys of
+your own, in the window and the terminal: lines such as "w up" (W gives the up
+arrow) in $XDG_CONFIG_HOME/glix/keys (~/.config/glix/keys); man glix lists the
+key names.
 
 There is no quit key in play. In the terminal, its own keys work as for any
 program: Ctrl+C ends the game (as SIGINT does), Ctrl+\ too (as SIGQUIT), and

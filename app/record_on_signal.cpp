@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/command_line/text_lines.h"
 #include "console/recording/recording.h"
 
 namespace glix::app {
@@ -32,7 +33,7 @@ void finishAndEnd(int signal) {
 }  // namespace
 
 void finishRecordingOnSignals(const std::string& path) {
-  stoppedEarly = "glix: the recording stopped early: " + path + ": ";
+  stoppedEarly = "glix: the recording stopped early: " + shown(path) + ": ";
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     struct sigaction current {};
     // A signal that whoever started the game ignores stays ignored.

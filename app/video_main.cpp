@@ -8,17 +8,16 @@
 #include <variant>
 #include <vector>
 
-#include "app/checked_recording.h"
 #include "app/video_options.h"
-#include "console/machine/console.h"
+#include "console/command_line/text_lines.h"
 #include "console/recording/replay.h"
-#include "game/flow.h"
-#include "game/game.h"
 #include "game/shown_characters.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
 #include "platform/video/video_error.h"
 #include "platform/video/video_host.h"
+#include "runs/checked_recording.h"
+#include "runs/run_game.h"
 
 namespace {
 
@@ -34,33 +33,31 @@ struct ReplayResult {
 
 ReplayResult replayOn(glix::Host& host, const glix::Recording& recording,
                       const std::string& recordingPath) {
-  glix::Console console(host);
-  glix::ReplayInput replay(recording, host);
-  console.replayFrom(&replay);
-  glix::Game game(console);
-  try {
-    const glix::ProgramOutcome outcome = glix::runProgram(game);
-    if (outcome.failed) {
-      return {1, glix::errorMessage(outcome.errorCode, outcome.errorLocation), true};
-    }
-  } catch (const glix::ReplayEnded& ended) {
-    return {0, "glix-video: " + ended.why, true};
-  } catch (const glix::ReplayMismatch& mismatch) {
-    return {1,
-            "glix-video: " + recordingPath + ": line " + std::to_string(mismatch.error.line) +
-                ": " + mismatch.error.message,
-            false};
+  glix::RunDescription description;
+  description.replay = &recording;
+  const glix::RunResult run = glix::runGame(host, description);
+  switch (run.end) {
+    case glix::RunEnd::error:
+      return {1, glix::errorMessage(run.outcome.errorCode, run.outcome.errorLocation), true};
+    case glix::RunEnd::replayCut: return {0, "glix-video: " + run.cutShort, true};
+    case glix::RunEnd::replayRefused:
+      return {
+          1,
+          "glix-video: " + glix::describeRecordingError(*run.refusal, glix::shown(recordingPath)),
+          false};
+    case glix::RunEnd::quit:
+    case glix::RunEnd::endedFromOutside: break;
   }
   return {};
 }
 
 int writeVideo(const glix::app::Options& options) {
-  auto checked = glix::app::readCheckedRecording(options.replayPath);
-  if (const auto* why = std::get_if<std::string>(&checked)) {
-    say(*why);
+  auto checked = glix::loadCheckedRecordingFile(options.replayPath);
+  if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
+    say(glix::describeRecordingError(*error, glix::shown(options.replayPath)));
     return 1;
   }
-  const glix::Recording& recording = std::get<glix::Recording>(checked);
+  const glix::Recording& recording = std::get<glix::CheckedRecording>(checked).recording;
   // A video is the window's picture: the window's font, its scale, its volume.
   constexpr int kDefaultVideoScale = 2;
   const glix::VideoWriter::Settings settings{

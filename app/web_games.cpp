@@ -40,9 +40,9 @@ AskedReplay replayAsked() {
 }
 
 std::optional<std::string> recordingSizeRefused(std::size_t bytes) {
-  if (bytes <= kLargestRecordingBytes) return std::nullopt;
-  return "it is larger than " + std::to_string(kLargestRecordingBytes) +
-         " bytes, far more than any game writes";
+  std::string why = sizeRefusal(bytes, kRecordingFileRules);
+  if (why.empty()) return std::nullopt;
+  return why;
 }
 
 int replaySpeedAsked() { return glix_replay_speed_asked(); }

@@ -22,7 +22,8 @@
 #include "platform/web/web_audio.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_stick.h"
-#include "runs/replay_check.h"
+#include "runs/checked_recording.h"
+#include "runs/run_game.h"
 
 namespace {
 
@@ -51,36 +52,24 @@ std::string play(const glix::PsfFont& font) {
       glix::web::replayRefused(0, *tooLarge);
       return *tooLarge;
     }
-    auto parsed = glix::parseRecording(*asked.text);
-    std::optional<glix::RecordingError> error;
-    if (const auto* wrong = std::get_if<glix::RecordingError>(&parsed)) {
-      error = *wrong;
-    } else {
-      error = glix::checkRecording(std::get<glix::Recording>(parsed));
-    }
-    if (error) {
+    auto checked = glix::loadCheckedRecording(*asked.text);
+    if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
       glix::web::replayRefused(error->line, error->message);
-      return "line " + std::to_string(error->line) + ": " + error->message;
+      return glix::describeRecordingError(*error, "");
     }
-    recording = std::get<glix::Recording>(std::move(parsed));
+    recording = std::get<glix::CheckedRecording>(std::move(checked)).recording;
   }
   glix::app::FastHost fast(host, recording ? glix::web::replaySpeedAsked() : 1);
-  glix::Console console(fast);
-  const glix::web::PromptWatch prompts(console.screen());
-  std::optional<glix::ReplayInput> input;
+  glix::RunDescription description;
   std::optional<glix::RecordingWriter> recorder;
   if (recording) {
-    input.emplace(*recording, fast);
-    console.replayFrom(&*input);
-    glix::web::replayStarting(&fast);
+    description.replay = &*recording;
   } else {
-    glix::TimeNs waitCountNs = glix::kDefaultWaitCountNs;
     // The same rule as glix's --wait-count-us; a value it refuses is said and left at the
     // default.
     if (const std::string waitCount = glix::page::waitCountUsAsked(); !waitCount.empty()) {
       if (const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(waitCount)) {
-        waitCountNs = *ns;
-        console.timing().setWaitCountNs(waitCountNs);
+        description.waitCountNs = *ns;
       } else {
         const std::string refused = "?wait-count-us= needs " + glix::waitCountUsNeeds() + ", not " +
                                     glix::quoted(waitCount) + "; the game runs at the default";
@@ -93,27 +82,24 @@ std::string play(const glix::PsfFont& font) {
     const int fd =
         ::open(glix::web::kRecordingPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      recorder.emplace(fd, waitCountNs);
-      recorder->startClock(fast.now());
-      console.recordTo(&*recorder);
-      glix::web::recordingStarted();
+      recorder.emplace(fd, description.waitCountNs);
+      description.recorder = &*recorder;
     }
   }
-  glix::Game game(console);
-  glix::ProgramOutcome outcome;
-  try {
-    outcome = glix::runProgram(game);
-  } catch (const glix::ReplayEnded&) {
-    return "";  // a recording cut short: its last screen stays
-  } catch (const glix::ReplayMismatch& mismatch) {
-    return "line " + std::to_string(mismatch.error.line) + ": " + mismatch.error.message;
+  glix::GameRun run(fast, description);
+  const glix::web::PromptWatch prompts(run.console().screen());
+  if (recording) glix::web::replayStarting(&fast);
+  if (recorder) glix::web::recordingStarted();
+  const glix::RunResult result = run.run();
+  if (recorder) glix::web::recordingFinished();
+  switch (result.end) {
+    case glix::RunEnd::quit: break;
+    case glix::RunEnd::error:
+      return glix::errorMessage(result.outcome.errorCode, result.outcome.errorLocation);
+    case glix::RunEnd::replayCut: return "";  // a recording cut short: its last screen stays
+    case glix::RunEnd::replayRefused: return glix::describeRecordingError(*result.refusal, "");
+    case glix::RunEnd::endedFromOutside: break;
   }
-  if (recorder) {
-    recorder->finish(outcome.failed ? glix::RecordingEnd::error : glix::RecordingEnd::quit,
-                     fast.now());
-    glix::web::recordingFinished();
-  }
-  if (outcome.failed) return glix::errorMessage(outcome.errorCode, outcome.errorLocation);
   return "";
 }
 

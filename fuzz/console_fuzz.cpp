@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/host_loop/headless_host.h"
+#include "console/host_loop/host_loop.h"
 #include "console/machine/console.h"
 #include "console/machine/console_error.h"
 #include "console/machine/conversions.h"
@@ -76,7 +77,10 @@ void step(glix::Console& console, glix::HeadlessHost& host, Input& in) {
       break;
     }
     case 14: {
-      host.type({glix::KeyKind::character, in.byte()});
+      // Esc is the host's pause key and never reaches the console: typed here with nothing
+      // else to come, it would stand the virtual clock still for ever.
+      const glix::KeyPress key{glix::KeyKind::character, in.byte()};
+      if (!glix::isPauseKey(key)) host.type(key);
       (void)console.readKey();
       break;
     }

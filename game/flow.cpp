@@ -129,10 +129,15 @@ Phase runPhase(Game& game, Phase phase) {
   return Phase::ended;
 }
 
-ProgramOutcome runProgram(Game& game) {
+ProgramOutcome runProgram(Game& game, PhaseWatch* watch) {
   Phase phase = Phase::startProgram;
   try {
-    while (phase != Phase::ended) phase = runPhase(game, phase);
+    while (phase != Phase::ended) {
+      const Phase ran = phase;
+      if (watch != nullptr) watch->phaseStarting(ran);
+      phase = runPhase(game, ran);
+      if (watch != nullptr) watch->phaseRan(ran);
+    }
     return {};
   } catch (const ConsoleError& error) {
     const int code = static_cast<int>(error.code);

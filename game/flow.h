@@ -33,8 +33,16 @@ Phase chooseReplay(Game& game);  // "Q" ends the program, the space bar starts n
 // Runs one operation of the game and returns the one it hands over to.
 Phase runPhase(Game& game, Phase phase);
 
+// Told of every hand-over as the program runs, to follow its games from outside.
+class PhaseWatch {
+ public:
+  virtual ~PhaseWatch() = default;
+  virtual void phaseStarting(Phase phase) = 0;
+  virtual void phaseRan(Phase phase) = 0;
+};
+
 // The program from start-up to its end: the one loop that runs every hand-over. A run-time
 // error is shown on the screen and ends the program once the queued tones have played.
-ProgramOutcome runProgram(Game& game);
+ProgramOutcome runProgram(Game& game, PhaseWatch* watch = nullptr);
 
 }  // namespace glix

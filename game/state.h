@@ -7,13 +7,16 @@
 
 namespace glix {
 
+// The room that stands for the way home, after the last room.
+inline constexpr float kHomeRoom = 12;
+
 // The one record of game variables for the whole program run. Every numeric field is a
 // single-precision real whose values are whole numbers; all start at 0.
 struct GameState {
   float score = 0;
   float highScore = 0;
   float lives = 0;
-  float room = 0;  // 1 to 11 in play; 12 means home
+  float room = 0;  // 1 to 11 in play; kHomeRoom means home
   float mushroomsLeft = 0;
   float targetLength = 0;
   float bodyColor = 0;  // 9 to 15
@@ -39,9 +42,6 @@ struct GameState {
 
   GameState();
 };
-
-// The room past the last, where the worm is home: `room` after room 11 is left.
-inline constexpr float kHomeRoom = 12;
 
 // Direction codes of `heading` and `lastHeading`.
 namespace direction {

@@ -64,9 +64,9 @@ void showTitle(Game& game) {
   game.state.minStepDelay = skillFloors[static_cast<std::size_t>(readSkillDigit(game.console))];
 }
 
-int skillChosen(const GameState& state) {
+float chosenSkill(const GameState& state) {
   for (std::size_t skill = 1; skill < skillFloors.size(); ++skill) {
-    if (skillFloors[skill] == state.minStepDelay) return static_cast<int>(skill);
+    if (state.minStepDelay == skillFloors[skill]) return static_cast<float>(skill);
   }
   return 0;
 }

@@ -1,49 +1,33 @@
 #include "runs/game_summary.h"
 
-#include <vector>
-
-#include "console/machine/console_error.h"
-#include "game/flow.h"
-#include "game/title.h"
-#include "runs/replay_check.h"
+#include "console/host_loop/headless_host.h"
 
 namespace glix {
 
+PlayedRun playRecordedGames(const Recording& recording) {
+  HeadlessHost host;
+  RunDescription description;
+  description.replay = &recording;
+  RunResult run = runGame(host, description);
+  return PlayedRun{std::move(run.games), std::move(run.refusal)};
+}
+
 std::optional<GameSummary> summarizeRecording(const Recording& recording) {
-  VirtualReplay replay(recording);
-  Game& game = replay.game;
-  // One entry per game begun, kept up to date after every hand-over: a recording cut short
-  // in the middle of a game shows that game as far as it went.
-  std::vector<GameSummary> games;
-  Phase phase = Phase::startProgram;
-  try {
-    while (phase != Phase::ended) {
-      const Phase ran = phase;
-      phase = runPhase(game, phase);
-      if (ran == Phase::newGame) {
-        GameSummary begun;
-        begun.skill = static_cast<float>(skillChosen(game.state));
-        begun.joystick = game.state.controlMode == controlBy::joystick;
-        games.push_back(begun);
-      }
-      if (!games.empty()) {
-        games.back().score = game.state.score;
-        games.back().room = game.state.room;
-      }
-    }
-    if (replay.input.unreadInput()) return std::nullopt;
-  } catch (const ReplayEnded&) {
-    // Cut short: the games so far are what it holds.
-  } catch (const ReplayMismatch&) {
-    return std::nullopt;
-  } catch (const ConsoleError&) {
-    // A run-time error ended the program there, as it did when it was played.
-  }
+  // A run-time error ended the program where it did when it was played; a recording cut
+  // short holds the games so far.
+  const PlayedRun run = playRecordedGames(recording);
+  if (run.error) return std::nullopt;
   GameSummary summary;
-  for (std::size_t i = 0; i < games.size(); ++i) {
-    if (i == 0 || games[i].score > summary.score) summary = games[i];
+  for (std::size_t i = 0; i < run.games.size(); ++i) {
+    const PlayedGame& game = run.games[i];
+    if (i == 0 || game.score > summary.score) {
+      summary.score = game.score;
+      summary.room = game.room;
+      summary.skill = game.skill;
+      summary.joystick = game.joystick;
+    }
   }
-  summary.games = static_cast<int>(games.size());
+  summary.games = static_cast<int>(run.games.size());
   summary.lengthNs = recording.lengthNs();
   return summary;
 }

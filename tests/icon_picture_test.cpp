@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+
+#include "tools/icon_svg.h"
+
 #include "window_fixture.h"
 
 namespace glix {
@@ -89,6 +94,64 @@ TEST(IconPicture, AMaskableIconKeepsTheWormInsideTheMiddleCircle) {
   EXPECT_FALSE(maskableIconPicture(kFont, 84)) << "no icon fits its circle";
   EXPECT_FALSE(maskableIconPicture(kFont, 0));
   EXPECT_FALSE(maskableIconPicture(kFont, 1025));
+}
+
+// A menu's 16 and 32: each pixel the mean of the 3x3 screen pixels of the 48 (of the 96)
+// that it covers, channel by channel; so a pixel inside the head is the head's mean.
+TEST(IconPicture, SmallIconsAreTheThreeCellsAveragedDown) {
+  for (const auto& [size, from] : {std::pair{16, 48}, std::pair{32, 96}}) {
+    const std::optional<IconPicture> small = iconPicture(kFont, size);
+    const std::optional<IconPicture> large = iconPicture(kFont, from);
+    ASSERT_TRUE(small && large) << size;
+    const int factor = from / size;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        for (int shift = 0; shift < 32; shift += 8) {
+          int sum = 0;
+          for (int dy = 0; dy < factor; ++dy) {
+            for (int dx = 0; dx < factor; ++dx) {
+              sum += static_cast<int>((large->pixels[static_cast<std::size_t>(
+                                           (y * factor + dy) * from + x * factor + dx)] >>
+                                       shift) &
+                                      0xFFu);
+            }
+          }
+          const int mean = (sum + factor * factor / 2) / (factor * factor);
+          ASSERT_EQ(static_cast<int>(
+                        (small->pixels[static_cast<std::size_t>(y * size + x)] >> shift) & 0xFFu),
+                    mean)
+              << size << ": pixel " << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(iconPicture(kFont, 20)) << "20 divides neither 48 nor 96";
+}
+
+// The scalable icon drawn back pixel by pixel from its paths is the 64-pixel picture.
+TEST(IconSvg, ItsPathsPaintEveryPixelOfThePictureInItsColour) {
+  const std::optional<IconPicture> icon = iconPicture(kFont, 64);
+  ASSERT_TRUE(icon);
+  const std::string svg = iconSvg(*icon);
+  EXPECT_NE(svg.find("viewBox=\"0 0 64 64\""), std::string::npos);
+  std::vector<std::uint32_t> painted(64 * 64, 0);
+  const std::regex path("<path fill=\"#([0-9a-f]{6})\" d=\"([^\"]*)\"/>");
+  const std::regex run("M(\\d+) (\\d+)h(\\d+)v1h-(\\d+)z");
+  for (std::sregex_iterator p(svg.begin(), svg.end(), path), end; p != end; ++p) {
+    const auto colour =
+        static_cast<std::uint32_t>(0xFF000000u | std::stoul((*p)[1].str(), nullptr, 16));
+    const std::string runs = (*p)[2].str();
+    for (std::sregex_iterator r(runs.begin(), runs.end(), run); r != end; ++r) {
+      const int x = std::stoi((*r)[1].str()), y = std::stoi((*r)[2].str());
+      const int length = std::stoi((*r)[3].str());
+      ASSERT_EQ(length, std::stoi((*r)[4].str()));
+      for (int i = x; i < x + length; ++i) {
+        ASSERT_EQ(painted[static_cast<std::size_t>(y * 64 + i)], 0u) << "painted twice";
+        painted[static_cast<std::size_t>(y * 64 + i)] = colour;
+      }
+    }
+  }
+  EXPECT_EQ(painted, icon->pixels);
 }
 
 }  // namespace

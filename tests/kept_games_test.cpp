@@ -215,6 +215,25 @@ TEST(KeptGames, ASummaryIsTheGameAsItEnded) {
       parsed("glix-recording 1\nwait-count-us 1000\nkey 49 +10\nend quit +20\n")));
 }
 
+TEST(KeptGames, ARunThatNeverLeftTheTitleIsNotKept) {
+  TempFolder folder;
+  const std::string atTitle = folder.path + "/title";
+  std::ofstream(atTitle)
+      << "glix-recording 1\nwait-count-us 1000\nkey 49 +900\nend signal 2 +950\n";
+  EXPECT_TRUE(app::removeRunWithoutGame(atTitle));
+  EXPECT_FALSE(std::filesystem::exists(atTitle));
+
+  const std::string played = folder.path + "/played";
+  playOneGame(played, 1500);
+  EXPECT_FALSE(app::removeRunWithoutGame(played));
+  EXPECT_TRUE(std::filesystem::exists(played));
+  // Not a recording the game can have made: left to be looked at.
+  const std::string strange = folder.path + "/strange";
+  std::ofstream(strange) << "glix-recording 1\nwait-count-us 1000\nkey 49 +10\nend quit +20\n";
+  EXPECT_FALSE(app::removeRunWithoutGame(strange));
+  EXPECT_TRUE(std::filesystem::exists(strange));
+}
+
 // The folder as the program leaves it: new files by O_EXCL, old ones removed, the list and
 // each --replay form over it.
 TEST(KeptGames, AFolderKeepsTheLastAndTheBestAndListsThem) {
@@ -308,6 +327,52 @@ TEST(KeptGames, AFolderKeepsTheLastAndTheBestAndListsThem) {
   EXPECT_EQ(app::chooseKeptGame({}, "best")->error,
             "no game is kept yet (glix --games lists them)");
   EXPECT_EQ(app::chooseKeptGame({}, "4")->error, "no game is kept yet (glix --games lists them)");
+}
+
+// Files bearing a kept game's name that glix did not keep are the player's: never counted
+// among the last 20, listed, removed or read beyond a recording's size; and a name dated in
+// the future does not stand first for ever.
+TEST(KeptGames, OnlyRecordingsGlixKeepsAreCountedListedOrRemoved) {
+  TempFolder home;
+  const std::string folder = home.path + "/games";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const PlayedGame scoring = playOneGame(home.path + "/scoring", 1500);
+  const std::string nothing = "glix-recording 1\nwait-count-us 1000\nend signal 15 +800\n";
+  constexpr std::time_t kFirst = 1798169460;
+  constexpr std::time_t kNow = kFirst + 60 * 100;
+  const auto named = [&](int minute) {
+    return folder + "/" + app::keptName(kFirst + 60 * minute, 1);
+  };
+  const auto write = [](const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  // The 10 best, then 20 more: every one of them stays.
+  for (int i = 0; i < 30; ++i) write(named(i), i < 10 ? scoring.text : nothing);
+  // Newer than all of them, so that counting any would push out one of the 20.
+  std::set<std::string> strays;
+  write(named(30), "my own notes\n");
+  write(named(31), nothing);
+  ASSERT_EQ(::chmod(named(31).c_str(), 0400), 0);  // made read-only by the player
+  write(named(32), "");
+  std::filesystem::resize_file(named(32), std::uintmax_t{3} << 30);  // sparse, 3 GB
+  ASSERT_EQ(::mkfifo(named(33).c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(named(0).c_str(), named(34).c_str()), 0);
+  for (int i = 30; i < 35; ++i) strays.insert(app::keptName(kFirst + 60 * i, 1));
+  // Played while the clock stood 70 years ahead.
+  const std::string future = folder + "/" + app::keptName(kNow + 70LL * 365 * 86400, 1);
+  write(future, nothing);
+
+  const std::vector<KeptGame> before = app::readKeptGames(folder, kNow);
+  ASSERT_EQ(before.size(), 31u);
+  EXPECT_EQ(before.front().path, named(29));
+  EXPECT_EQ(before.back().path, future);
+  EXPECT_EQ(app::chooseKeptGame(before, "last")->path, named(29));
+
+  EXPECT_EQ(app::removeOldGames(folder, kNow), "");
+  std::set<std::string> expected = strays;
+  for (int i = 0; i < 30; ++i) expected.insert(app::keptName(kFirst + 60 * i, 1));
+  EXPECT_EQ(namesIn(folder), expected);
+  EXPECT_EQ(app::readKeptGames(folder, kNow).size(), 30u);
 }
 
 TEST(KeptGames, AFolderThatCannotBeWrittenSaysWhyAndMakesNothing) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "sdl_fixture.h"
@@ -75,9 +76,37 @@ TEST(PictureFile, ThePicturesFolderFromTheEnvironmentThenUserDirsElseTheCurrentO
     if (!c.variable) unsetenv("XDG_PICTURES_DIR");
     std::remove((config / "user-dirs.dirs").c_str());
     if (c.userDirs) writeText(config / "user-dirs.dirs", *c.userDirs);
-    EXPECT_EQ(pictureFolder(), c.folder)
+    const PictureFolder folder = pictureFolder();
+    EXPECT_EQ(folder.path, c.folder)
         << c.variable.value_or("(unset)") << " / " << c.userDirs.value_or("(no file)");
+    EXPECT_EQ(folder.problem, "");
   }
+}
+
+TEST(PictureFile, AUserDirsThatIsNoPlainFileIsPassedByAndSaid) {
+  // As a FIFO it once froze the game at F12 for ever; as a link to /dev/zero it ate gigabytes.
+  const TempFolder config;
+  const std::string userDirs = config / "user-dirs.dirs";
+  const ScopedEnv configHome("XDG_CONFIG_HOME", config.path());
+  unsetenv("XDG_PICTURES_DIR");
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { ::mkfifo(userDirs.c_str(), 0600); }, "it is not a regular file"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", userDirs); }, "it is not a regular file"},
+      {[&] { std::filesystem::create_directory(userDirs); }, "it is a directory"},
+      {[&] {
+         writeText(userDirs, "");
+         std::filesystem::resize_file(userDirs, std::uintmax_t{3} << 30);
+       },
+       "it is larger than 65536 bytes, far more than a list of folders"},
+  };
+  for (const auto& [make, why] : cases) {
+    std::filesystem::remove(userDirs);
+    make();
+    const PictureFolder folder = pictureFolder();
+    EXPECT_EQ(folder.path, ".") << why;
+    EXPECT_EQ(folder.problem, "cannot read " + userDirs + ": " + why);
+  }
+  std::filesystem::remove(userDirs);
 }
 
 TEST(PictureFile, UserDirsIsReadAsXdgUserDirsReadsIt) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -13,32 +14,16 @@
 #include <string>
 #include <tuple>
 #include <variant>
+#include <vector>
 
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
+#include "temp_recording_file.h"
 #include "tools/allocation_counter.h"
 
 namespace glix::testing {
 namespace {
-
-// A file in the temporary directory, removed at the end of the test.
-struct TempFile {
-  TempFile() {
-    char pattern[] = "/tmp/glix-recording-XXXXXX";
-    fd = mkstemp(pattern);
-    path = pattern;
-  }
-  ~TempFile() { ::unlink(path.c_str()); }
-  std::string text() const {
-    std::ifstream file(path);
-    std::stringstream all;
-    all << file.rdbuf();
-    return all.str();
-  }
-  int fd;
-  std::string path;
-};
 
 KeyString keyOf(std::initializer_list<std::uint8_t> bytes) {
   KeyString key;
@@ -56,7 +41,7 @@ StickReading sampleOf(int x, int y) {
 constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 
 TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, 250 * kNsPerUs);
     writer.startClock(ms(1000));
@@ -88,7 +73,7 @@ TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) 
 }
 
 TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
-  TempFile file;
+  TempRecordingFile file;
   RecordingWriter writer(file.fd, kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 0; i <= 150; ++i) writer.keyRead({}, ms(10 * i));
@@ -101,7 +86,7 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
 }
 
 TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
-  TempFile file;
+  TempRecordingFile file;
   {
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
     writer.startClock(0);
@@ -125,10 +110,12 @@ TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
   ASSERT_GE(fd, 0);
   RecordingWriter writer(fd, kDefaultWaitCountNs);
   writer.startClock(0);
-  // 36 bytes of header and 16262 of key lines leave less room than a line needs in the
-  // 16 KiB buffer, so the end line that the handler adds must write the buffer out first.
-  for (int i = 0; i < 8; ++i) writer.keyRead(keyOf({9}), 0);      // "key 9 +0", 9 bytes
-  for (int i = 0; i < 1619; ++i) writer.keyRead(keyOf({49}), 0);  // "key 49 +0", 10 bytes
+  // 36 bytes of header and 16240 of stick lines, all within the first second and so never
+  // written out, leave less room than a line needs in the 16 KiB buffer, so the lines that
+  // the handler adds must write the buffer out first.
+  for (int i = 0; i <= 1015; ++i) {
+    writer.stickSampled(i % 2 == 0 ? sampleOf(1, 2) : sampleOf(3, 2), 0);  // 16 bytes
+  }
   EXPECT_EQ(writer.failure(), "");
   const long before = sim::allocationCount();
   const int failure = RecordingWriter::finishFromSignalHandler(15);
@@ -152,8 +139,9 @@ TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
 class DyingHost : public TestHost {
  public:
   struct Died {};
-  DyingHost(TimeNs deathNs, const TempFile& file) : deathNs_(deathNs), file_(file) {}
+  DyingHost(TimeNs deathNs, const TempRecordingFile& file) : deathNs_(deathNs), file_(file) {}
   void waitUntil(TimeNs deadline, bool wakeOnKey) override {
+    waitsBegun_.push_back(now());
     if (deadline >= deathNs_) {
       TestHost::waitUntil(deathNs_, wakeOnKey);
       if (now() >= deathNs_) {
@@ -164,18 +152,26 @@ class DyingHost : public TestHost {
     }
     TestHost::waitUntil(deadline, wakeOnKey);
   }
+  // How many waits began at or after `from` on the host's clock.
+  int wakesAfter(TimeNs from) const {
+    return static_cast<int>(std::count_if(waitsBegun_.begin(), waitsBegun_.end(),
+                                          [from](TimeNs begun) { return begun >= from; }));
+  }
   std::string left;
 
  private:
   TimeNs deathNs_;
-  const TempFile& file_;
+  const TempRecordingFile& file_;
+  std::vector<TimeNs> waitsBegun_;
 };
 
-TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
-  // The prompts sleep until a key comes; the recording keeps up all the same. Killed 50 s
-  // into the control prompt, it has lost at most the last two seconds.
-  for (const TimeNs death : {ms(6000), ms(53000), ms(53990), ms(200000)}) {
-    TempFile file;
+TEST(RecordingWriter, APromptSleepsUntilAKeyAndAKillLosesOnlyTheIdleTimeAfterIt) {
+  // The key of the skill prompt is in the file as soon as it is read. The control prompt
+  // that follows has nothing to add but empty reads, so it is not woken to write them: the
+  // host sleeps there until a key (or the console's longest idle sleep), and a kill loses
+  // only the empty reads since the last key.
+  for (const TimeNs death : {ms(6000), ms(53000), ms(200000)}) {
+    TempRecordingFile file;
     DyingHost host(death, file);
     host.typeAt(ms(3000), character('1'));
     Console console(host);
@@ -186,10 +182,16 @@ TEST(RecordingWriter, WritesOutWhileTheGameSleepsAtAPrompt) {
       Game game(console);
       EXPECT_THROW((void)runProgram(game), DyingHost::Died);
     }
-    ASSERT_NE(host.left.find("\nkey 49 +"), std::string::npos) << host.left;
     const auto parsed = parseRecording(host.left);
     ASSERT_TRUE(std::holds_alternative<Recording>(parsed)) << host.left;
-    EXPECT_GE(std::get<Recording>(parsed).keys.back().lastReadNs, death - ms(2000)) << host.left;
+    const Recording& recording = std::get<Recording>(parsed);
+    const auto lastKey =
+        std::find_if(recording.keys.rbegin(), recording.keys.rend(),
+                     [](const Recording::KeyRun& run) { return !run.key.empty(); });
+    ASSERT_NE(lastKey, recording.keys.rend()) << host.left;
+    EXPECT_EQ(lastKey->key.view(), "1") << host.left;
+    const TimeNs asleep = death - ms(5000);  // well into the control prompt
+    EXPECT_LE(host.wakesAfter(ms(5000)), 1 + asleep / Console::kLongestIdleSleepNs) << death;
   }
 }
 
@@ -208,7 +210,7 @@ TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
        }},
   };
   for (const auto& [name, wait] : waits) {
-    TempFile file;
+    TempRecordingFile file;
     DyingHost host(ms(50000), file);
     Console console(host);
     RecordingWriter writer(file.fd, kDefaultWaitCountNs);
@@ -241,7 +243,7 @@ TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
   ::unlink(fifo.c_str());
   ::rmdir(directory.c_str());
   // A file is emptied; a device such as /dev/null takes it too.
-  TempFile file;
+  TempRecordingFile file;
   ASSERT_EQ(::write(file.fd, "old text", 8), 8);
   for (const std::string& path : {file.path, std::string("/dev/null")}) {
     const auto created = createRecordingFile(path);
@@ -257,7 +259,7 @@ TEST(RecordingReader, ReadsOnlyARegularFileOfAtMostItsLimit) {
   ::mkdir(directory.c_str(), 0700);
   ::unlink(fifo.c_str());
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  TempFile huge;
+  TempRecordingFile huge;
   ASSERT_EQ(::ftruncate(huge.fd, kLargestRecordingBytes + 1), 0);
   const std::pair<std::string, std::string> refused[] = {
       {directory, "it is a directory"},
@@ -432,7 +434,7 @@ GameEnd replay(const Recording& recording) {
 
 TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
   for (const bool stick : {false, true}) {
-    TempFile file;
+    TempRecordingFile file;
     const GameEnd original = playRecorded(file.path, stick);
     // The game was lost, after the turns, and quit.
     EXPECT_NE(original.state.find("lives=0.000000"), std::string::npos) << original.state;
@@ -450,7 +452,7 @@ TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {
 }
 
 TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t secondKey = text.find("key ", text.find("key ") + 1);
@@ -476,7 +478,7 @@ TEST(Replay, ARecordingThatTheGameCannotHaveMadeIsFoundWithItsLine) {
 }
 
 TEST(Replay, ARecordingCutAnywhereReplaysItsWholeLines) {
-  TempFile file;
+  TempRecordingFile file;
   (void)playRecorded(file.path, false);
   const std::string text = file.text();
   const std::size_t header = text.find('\n', text.find('\n') + 1) + 1;

@@ -26,6 +26,22 @@ TEST(SdlSessionTest, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoInOneLine)
   EXPECT_EQ(notice.find('\n'), std::string::npos);
 }
 
+TEST(SdlSessionTest, TheNoticeWithoutSoundIsOneLineWhateverSdlSays) {
+  const struct {
+    const char* reason;
+    const char* notice;
+  } cases[] = {
+      {"", "glix: played without sound: no audio device could be opened"},
+      {"Connection refused\n",
+       "glix: played without sound: no audio device could be opened (Connection refused)"},
+      {"ALSA: Couldn't open\r\n  audio device\n\n",
+       "glix: played without sound: no audio device could be opened (ALSA: Couldn't open audio "
+       "device)"},
+      {"\n", "glix: played without sound: no audio device could be opened"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(noSoundNotice(c.reason), c.notice) << c.reason;
+}
+
 TEST(SdlSessionTest, MuteOpensNoDeviceAndHasNothingToSay) {
   const ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SteadyHost host;

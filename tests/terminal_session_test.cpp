@@ -9,56 +9,12 @@
 #include <string>
 
 #include "platform/terminal/terminal_session.h"
+#include "pseudo_terminal.h"
 
 namespace glix::testing {
 namespace {
 
 constexpr cc_t control(char letter) { return static_cast<cc_t>(letter & 0x1F); }
-
-// A pseudo-terminal: the session takes the terminal side, the test reads what it was sent.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    terminal_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
-    if (terminal_ < 0) throw std::runtime_error("no pseudo-terminal");
-  }
-  ~PseudoTerminal() {
-    close(terminal_);
-    close(master_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-  int fd() const { return terminal_; }
-
-  termios modes() const {
-    termios modes{};
-    EXPECT_EQ(tcgetattr(terminal_, &modes), 0);
-    return modes;
-  }
-  void setModes(const termios& modes) const { ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &modes), 0); }
-
-  // Everything the session has written so far.
-  std::string sent() const {
-    std::string bytes;
-    pollfd ready{master_, POLLIN, 0};
-    while (poll(&ready, 1, 50) > 0 && (ready.revents & POLLIN) != 0) {
-      char chunk[512];
-      const ssize_t count = read(master_, chunk, sizeof chunk);
-      if (count <= 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(count));
-    }
-    return bytes;
-  }
-
- private:
-  int master_ = -1;
-  int terminal_ = -1;
-};
 
 void expectSameModes(const termios& actual, const termios& expected, const char* when) {
   EXPECT_EQ(actual.c_iflag, expected.c_iflag) << when;

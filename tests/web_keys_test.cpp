@@ -101,5 +101,31 @@ TEST(WebKeys, F11AndAltEnterToggleFullScreenAndPauseThePauseOnceEach) {
   EXPECT_TRUE(held.used);
 }
 
+TEST(WebKeys, ThePlayersOwnKeysGiveTheKeysTheyAreBoundTo) {
+  const KeyBindings::Read bindings = KeyBindings::read("w up\nh left\nk up\ni k\n1 space\n");
+  ASSERT_EQ(bindings.error, "");
+  const struct {
+    const char* code;
+    const char* key;
+    KeyModifiers modifiers;
+    std::string read;
+  } cases[] = {
+      {"KeyW", "w", kNone, extended(72)},
+      {"KeyW", "W", kShift, extended(72)},
+      {"KeyZ", "w", kNone, extended(72)},  // W where the layout has it (AZERTY)
+      {"KeyH", "h", kNone, extended(75)},
+      {"KeyK", "k", kNone, extended(72)},
+      {"KeyI", "i", kNone, "K"},
+      {"Digit1", "1", kNone, " "},
+      {"ArrowUp", "ArrowUp", kNone, extended(72)},
+      {"KeyJ", "j", kNone, "J"},  // not bound: itself
+  };
+  for (const auto& c : cases) {
+    const WebKeyDown down = webKeyDown(c.code, c.key, c.modifiers, false, bindings.bindings);
+    EXPECT_EQ(readAfterStart(down), c.read) << c.code << " " << c.key;
+    EXPECT_TRUE(down.used) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace glix

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include "game/shown_characters.h"
+#include "odd_files.h"
 #include "platform/picture/game_font.h"
 #include "platform/picture/psf_font.h"
 #include "window_fixture.h"
@@ -137,6 +138,26 @@ TEST(PsfFont, UnreadableFileNamesTheFileAndThePackageOfConsoleFonts) {
   } catch (const FontError& error) {
     EXPECT_EQ(std::string(error.what()),
               "the font " + notAFont.path() + " is not a PSF1 or PSF2 console font");
+  }
+}
+
+TEST(PsfFont, AFileThatIsNoFontFileIsRefusedBeforeItIsRead) {
+  // A FIFO once held the start for ever, and a link to /dev/zero read until the limit.
+  const testing::OddFiles files;
+  const std::pair<std::string, std::string> cases[] = {
+      {files.fifo("font.psf"), "it is not a regular file"},
+      {files.link("zero.psf", "/dev/zero"), "it is not a regular file"},
+      {files.folderIn("fonts"), "it is a directory"},
+      {files.sparse("huge.psf.gz", off_t{3} << 30),
+       "it is larger than 8388608 bytes, far too large for a console font"},
+  };
+  for (const auto& [path, why] : cases) {
+    try {
+      PsfFont::load(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const FontError& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot read the font " + path + ": " + why);
+    }
   }
 }
 

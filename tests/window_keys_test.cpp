@@ -173,6 +173,33 @@ TEST(WindowKeys, TextInputTypesWhatTheKeyDownDidNotGive) {
   EXPECT_EQ(typed(keys, "\xe2\x82"), "");                  // broken UTF-8 types nothing
 }
 
+TEST(WindowKeys, ThePlayersOwnKeysGiveTheKeysTheyAreBoundTo) {
+  const KeyBindings::Read bindings = KeyBindings::read("a left\nl right\ni k\n2 down\nkp5 q\n");
+  ASSERT_EQ(bindings.error, "");
+  WindowKeys keys(bindings.bindings);
+  const struct {
+    SDL_Keysym key;
+    const char* text;  // the text input that follows the key-down
+    std::string read;
+  } cases[] = {
+      {keysym(SDLK_a), "a", extended(75)},
+      {keysym(SDLK_a, KMOD_LSHIFT), "A", extended(75)},
+      {keysym(SDLK_l), "l", extended(77)},
+      {keysym(SDLK_i), "i", "K"},
+      {keysym(SDLK_2), "2", extended(80)},  // a digit comes as text
+      {keysym(SDLK_KP_5, KMOD_NONE, SDL_SCANCODE_KP_5), "", "Q"},
+      {keysym(SDLK_RIGHT), "", extended(77)},
+      {keysym(SDLK_j), "j", "J"},  // not bound: itself
+  };
+  for (const auto& c : cases) {
+    std::string read;
+    const KeyDown down = split(keys.keyDown(c.key, false));
+    if (down.key) read += readAfterStart(down.key);
+    if (*c.text != '\0') read += typed(keys, c.text);
+    EXPECT_EQ(read, c.read) << SDL_GetKeyName(c.key.sym);
+  }
+}
+
 TEST(WindowKeys, UnicodeToCodePage437) {
   EXPECT_EQ(unicodeToCp437(U'A'), 'A');
   EXPECT_EQ(unicodeToCp437(U'\u263A'), 1);

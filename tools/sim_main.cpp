@@ -1,6 +1,4 @@
 // glix-sim: the game on a virtual console, driven by a script (see the README).
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -8,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line/bounded_file.h"
+#include "console/command_line/text_lines.h"
 #include "tools/sim_options.h"
 #include "tools/sim_replay.h"
 #include "tools/simulator.h"
@@ -25,19 +25,22 @@ int main(int argc, char** argv) {
   }
   const std::string& scriptPath = given.options.scriptPath;
 
-  std::stringstream text;
+  std::string text;
   if (scriptPath.empty() || scriptPath == "-") {
-    text << std::cin.rdbuf();
+    std::stringstream input;
+    input << std::cin.rdbuf();
+    text = input.str();
   } else {
-    std::ifstream file(scriptPath, std::ios::binary);
-    if (!file) {
-      std::cerr << "glix-sim: cannot read " << scriptPath << ": " << std::strerror(errno) << "\n";
+    glix::FileText file = glix::readCheckedFile(scriptPath, glix::sim::kScriptFileRules);
+    if (!file.error.empty()) {
+      std::cerr << "glix-sim: cannot read " << glix::shown(scriptPath) << ": " << file.error
+                << "\n";
       return 2;
     }
-    text << file.rdbuf();
+    text = std::move(file.text);
   }
 
-  auto parsed = glix::sim::parseScript(text.str());
+  auto parsed = glix::sim::parseScript(text);
   if (const auto* error = std::get_if<glix::sim::ScriptError>(&parsed)) {
     std::cerr << "glix-sim: line " << error->line << ": " << error->message << "\n";
     return 2;

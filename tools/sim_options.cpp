@@ -5,6 +5,7 @@
 
 #include "console/command_line/number_option.h"
 #include "console/command_line/option_table.h"
+#include "console/command_line/text_lines.h"
 
 namespace glix::sim {
 
@@ -17,7 +18,7 @@ std::string setHelp(SimOptions& options, std::string_view) {
 
 std::string setWaitCount(SimOptions& options, std::string_view value) {
   const std::optional<TimeNs> ns = parseWaitCountUs(value);
-  if (!ns) return "needs " + waitCountUsNeeds() + ", not '" + std::string(value) + "'";
+  if (!ns) return "needs " + waitCountUsNeeds() + ", not " + quoted(value);
   options.waitCountNs = *ns;
   return {};
 }

@@ -1,5 +1,6 @@
 // The simulator's `png`: the screen as the window draws it, in the window's font.
 #include "game/shown_characters.h"
+#include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_png.h"
@@ -10,7 +11,8 @@ namespace glix::sim {
 const PsfFont& Simulator::font() {
   if (!font_) {
     std::string notice;
-    font_ = loadGameFont(kDefaultFontPath, gameCharacters(), notice);
+    // The copy installed with the game, as glix takes it; console-data's from a build.
+    font_ = loadGameFont(defaultFontPath(), gameCharacters(), notice);
     if (!notice.empty()) out_ << "glix-sim: " << notice << "\n";
   }
   return *font_;

@@ -1,6 +1,8 @@
 #include "tools/sim_replay.h"
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/console.h"
+#include "runs/checked_recording.h"
 #include "tools/simulator.h"
 
 namespace glix::sim {
@@ -11,9 +13,8 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
     if (replay == nullptr) continue;
     auto parsed = readRecordingFile(replay->path);
     if (const auto* error = std::get_if<RecordingError>(&parsed)) {
-      if (error->line == 0) return ScriptError{line.number, error->message};
-      return ScriptError{line.number, "replay " + replay->path + ": line " +
-                                          std::to_string(error->line) + ": " + error->message};
+      return ScriptError{line.number,
+                         describeRecordingError(*error, "replay " + shown(replay->path))};
     }
     replay->recording = std::make_shared<const Recording>(std::get<Recording>(std::move(parsed)));
   }
@@ -28,8 +29,8 @@ void Simulator::startReplay(const ReplayFile& replay) {
 }
 
 int Simulator::replayFailed(const RecordingError& error) {
-  out_ << "glix-sim: replay " << replayFile_->path << ": line " << error.line << ": "
-       << error.message << "\n";
+  out_ << "glix-sim: " << describeRecordingError(error, "replay " + shown(replayFile_->path))
+       << "\n";
   out_.flush();
   return 2;
 }

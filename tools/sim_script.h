@@ -12,6 +12,9 @@
 
 namespace glix::sim {
 
+// A script names a few thousand moments at most; a file far larger is no script.
+inline constexpr FileRules kScriptFileRules{8 * 1024 * 1024, "far more than any script needs"};
+
 // One command of a simulator script.
 struct TypeKeys {
   std::vector<KeyPress> keys;

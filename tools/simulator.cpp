@@ -8,6 +8,7 @@
 #include "console/machine/console.h"
 #include "console/machine/cp437.h"
 #include "game/flow.h"
+#include "runs/run_game.h"
 
 namespace glix::sim {
 
@@ -65,15 +66,15 @@ Simulator::Simulator(std::vector<ScriptLine> script, std::ostream& out, TimeNs w
     : script_(std::move(script)), out_(out), waitCountNs_(waitCountNs) {}
 
 int Simulator::run() {
-  Console console(*this);
-  console.timing().setWaitCountNs(waitCountNs_);
-  Game game(console, this);
-  game_ = &game;
+  RunDescription description;
+  description.waitCountNs = waitCountNs_;
+  description.observer = this;
+  GameRun run(*this, description);
+  game_ = &run.game();
   programRunning_ = true;
-  ProgramOutcome outcome;
-  bool replayEnded = false;
+  RunResult result;
   try {
-    outcome = runProgram(game);
+    result = run.run();
   } catch (const ScriptDone&) {
     try {
       finishVideo();
@@ -86,18 +87,17 @@ int Simulator::run() {
   } catch (const ScriptFailed& failed) {
     out_.flush();
     return failed.status;
-  } catch (const ReplayEnded& ended) {
-    out_ << "replay: " << ended.why << "\n";
-    replayEnded = true;
-  } catch (const ReplayMismatch& mismatch) {
-    return replayFailed(mismatch.error);
   }
+  const bool replayEnded = result.end == RunEnd::replayCut;
+  if (replayEnded) out_ << "replay: " << result.cutShort << "\n";
+  if (result.end == RunEnd::replayRefused) return replayFailed(*result.refusal);
+  if (result.end == RunEnd::endedFromOutside) throw *result.endedFromOutside;
   programRunning_ = false;
   if (replay_ != nullptr && !replayEnded) {
     if (const auto unread = replay_->unreadInput()) return replayFailed(*unread);
   }
-  if (outcome.failed) {
-    out_ << errorMessage(outcome.errorCode, outcome.errorLocation) << "\n";
+  if (result.end == RunEnd::error) {
+    out_ << errorMessage(result.outcome.errorCode, result.outcome.errorLocation) << "\n";
     out_.flush();
     return 3;
   }

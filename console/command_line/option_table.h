@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command_line/text_lines.h"
+
 namespace glix {
 
 // The one way the programs read their command lines: a table of options, each a row, read by
@@ -25,10 +27,6 @@ struct OptionRow {
 template <typename Settings>
 using OperandRule = std::string (*)(Settings& settings, std::string_view operand);
 
-namespace option_table_detail {
-inline std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-}  // namespace option_table_detail
-
 // Reads `arguments` (those after the program name) into `settings` by `table`; arguments that
 // are no option go to `operand`, and are refused without one. Returns what is wrong with
 // the command line, or an empty text.
@@ -36,7 +34,6 @@ template <typename Settings>
 std::string parseByTable(std::span<const OptionRow<Settings>> table,
                          const std::vector<std::string_view>& arguments, Settings& settings,
                          OperandRule<Settings> operand = nullptr) {
-  using option_table_detail::quoted;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (!argument.starts_with("-") || argument == "-") {

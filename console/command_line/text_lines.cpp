@@ -1,5 +1,9 @@
 #include "console/command_line/text_lines.h"
 
+#include <span>
+
+#include "console/machine/utf8.h"
+
 namespace glix {
 
 std::optional<TextLine> TextLines::next() {
@@ -42,6 +46,27 @@ std::string quoted(std::string_view text) {
   }
   out += '\'';
   return out;
+}
+
+namespace {
+
+// C0, DEL and C1 controls, and what stands for bytes that are not UTF-8: a terminal may act
+// on any of them.
+bool printable(char32_t character) {
+  return (character >= 0x20 && character < 0x7f) ||
+         (character >= 0xa0 && character != kReplacementCharacter);
+}
+
+}  // namespace
+
+std::string shown(std::string_view text) {
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  std::size_t offset = 0;
+  while (offset < bytes.size()) {
+    const std::optional<char32_t> character = decodeUtf8(bytes, offset);
+    if (!character || !printable(*character)) return quoted(text);
+  }
+  return std::string(text);
 }
 
 }  // namespace glix

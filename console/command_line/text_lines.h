@@ -38,4 +38,9 @@ std::vector<std::string_view> wordsOf(std::string_view line, std::string_view bl
 // cannot reach the terminal with bytes of its own.
 std::string quoted(std::string_view text);
 
+// A file name or a value given from outside, for a message: as it is when it is all printable
+// characters (UTF-8 letters too), else quoted(), so that no control byte in a name reaches
+// the terminal.
+std::string shown(std::string_view text);
+
 }  // namespace glix

@@ -1,7 +1,5 @@
 #include "console/machine/console.h"
 
-#include <algorithm>
-
 namespace glix {
 
 Console::Console(Host& host)
@@ -100,7 +98,9 @@ void Console::WritingOutHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
     console_.host_.waitUntil(deadline, wakeOnKey);
     return;
   }
-  console_.host_.waitUntil(std::min(deadline, recorder->nextWriteOutNs()), wakeOnKey);
+  // The wait is not cut short for the recording: a sleep at a prompt adds only empty reads,
+  // which the key that ends it writes out.
+  console_.host_.waitUntil(deadline, wakeOnKey);
   recorder->writeOutIfDue(console_.host_.now());
 }
 

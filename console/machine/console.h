@@ -73,8 +73,8 @@ class Console {
     Console& console_;
   };
 
-  // The host as the console's own waits see it: while a recording is written, no wait goes
-  // past its next write-out, which it makes on waking, so a long wait (a prompt, a full tone
+  // The host as the console's own waits see it: while a recording is written, a wait ends
+  // with the write-out that has come due meanwhile, so a long wait in play (a full tone
   // queue, a long delay) loses no more of it than busy play does.
   class WritingOutHost final : public Host {
    public:

@@ -13,9 +13,8 @@ class InputRecorder {
   virtual ~InputRecorder() = default;
   virtual void keyRead(const KeyString& key, TimeNs now) = 0;
   virtual void stickSampled(const StickReading& reading, TimeNs now) = 0;
-  // The console's waits go no further than this, and then call `writeOutIfDue`, so that a
-  // long sleep does not hold back what the recorder has to write.
-  virtual TimeNs nextWriteOutNs() const = 0;
+  // The console calls this as each of its waits ends, so that a long wait in busy play
+  // does not hold back what the recorder has to write; no wait is cut short for it.
   virtual void writeOutIfDue(TimeNs now) = 0;
 };
 

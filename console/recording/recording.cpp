@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/command_line/text_lines.h"
+
 namespace glix {
 
 namespace {
@@ -60,7 +62,7 @@ const char* failureText(int failure) {
 }
 
 std::variant<int, std::string> createRecordingFile(const std::string& path) {
-  const std::string prefix = "cannot create the recording " + path + ": ";
+  const std::string prefix = "cannot create the recording " + shown(path) + ": ";
   // Looked at first, so that a FIFO is named as one rather than failing to open.
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
@@ -126,6 +128,10 @@ void RecordingWriter::keyRead(const KeyString& key, TimeNs now) {
     }
     appendTime(now);
     endLine();
+    // A key is what a replay cannot guess: it goes out now, not at the next write-out.
+    lastEventNs_ = now;
+    writeOutNow(now);
+    return;
   }
   noteTime(now);
 }

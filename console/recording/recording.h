@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -19,12 +18,14 @@ namespace glix {
 // Writes what the game reads from outside, as it reads it, to a file descriptor, in the
 // format of recording_format.h. A line is written when its run ends.
 //
-// Once a second of the game's clock everything is written with write(2), and a run open for
-// a second or more is closed there too, so that at most the last two seconds are lost
-// however the process dies; the short runs of busy play are not split. A console that
-// sleeps waits no longer than `nextWriteOutNs` and then calls `writeOutIfDue`, so a sleep
-// at a prompt keeps the promise too. The lines are kept in a fixed buffer, and a failure
-// as its errno, so that a signal handler can still finish the file without allocating.
+// A key goes to the file with write(2) as soon as it is read, and everything does at the
+// end. In between, an event that comes a second or more after the last write-out writes out
+// again (closing a run open that long), so that busy play loses little however the process
+// dies, and its short runs are not split. Nothing is written on a timer: a prompt that waits
+// for a key has only its count of empty reads to add, which the key or the end writes out,
+// so it sleeps until then and a killed program loses only the idle time after its last key.
+// The lines are kept in a fixed buffer, and a failure as its errno, so that a signal
+// handler can still finish the file without allocating.
 class RecordingWriter final : public InputRecorder {
  public:
   // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header.
@@ -43,11 +44,8 @@ class RecordingWriter final : public InputRecorder {
   // and events change nothing.
   void finish(RecordingEnd how, TimeNs now, int signal = 0);
 
-  // When the next write-out is due on the game's clock; far away once finished.
-  TimeNs nextWriteOutNs() const override {
-    return finished_ ? std::numeric_limits<TimeNs>::max() : lastFlushNs_ + kFlushIntervalNs;
-  }
-  // Writes out, as an event at `now` would, when a write-out is due.
+  // Writes out, as an event at `now` would, when a write-out is due: for a console that
+  // has just woken from a long wait in busy play (a delay, a full tone queue).
   void writeOutIfDue(TimeNs now) override;
 
   // Empty while the file takes everything; else why the recording stopped.

@@ -1,12 +1,5 @@
 #include "console/recording/replay.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
 
@@ -179,19 +172,6 @@ class Reader {
   std::int64_t emptyReads_ = 0;
 };
 
-// Reads all of an open file, at most `limit` bytes; false with errno set when it fails.
-bool readAll(int fd, std::size_t limit, std::string& text) {
-  char chunk[64 * 1024];
-  for (;;) {
-    const ssize_t count = ::read(fd, chunk, sizeof chunk);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) return true;
-    text.append(chunk, static_cast<std::size_t>(count));
-    if (text.size() > limit) return true;
-  }
-}
-
 }  // namespace
 
 std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
@@ -235,32 +215,11 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
 }
 
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path) {
-  auto refused = [&](const std::string& why) {
-    return RecordingError{0, "cannot read the recording " + path + ": " + why};
-  };
-  // Not blocking: a FIFO would wait here for a writer that may never come.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return refused(std::strerror(errno));
-  struct stat status {};
-  std::string text;
-  std::string why;
-  if (::fstat(fd, &status) != 0) {
-    why = std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    why = "it is a directory";
-  } else if (!S_ISREG(status.st_mode)) {
-    why = "it is not a regular file";
-  } else if (static_cast<std::uint64_t>(status.st_size) > kLargestRecordingBytes) {
-    why = "it is larger than " + std::to_string(kLargestRecordingBytes) +
-          " bytes, far more than any game writes";
-  } else if (!readAll(fd, kLargestRecordingBytes, text)) {
-    why = std::strerror(errno);
-  } else if (text.size() > kLargestRecordingBytes) {
-    why = "it grew larger than " + std::to_string(kLargestRecordingBytes) + " bytes";
+  FileText file = readCheckedFile(path, kRecordingFileRules);
+  if (!file.error.empty()) {
+    return RecordingError{0, "cannot read the recording " + shown(path) + ": " + file.error};
   }
-  ::close(fd);
-  if (!why.empty()) return refused(why);
-  return parseRecording(text);
+  return parseRecording(file.text);
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/command_line/bounded_file.h"
 #include "console/machine/host.h"
 #include "console/machine/input.h"
 #include "console/machine/units.h"
@@ -50,6 +51,9 @@ struct Recording {
 
 // Larger than any recording a game writes (days of play), and small enough to read whole.
 inline constexpr std::size_t kLargestRecordingBytes = 8 * 1024 * 1024;
+// How every recording is read: --replay's file, the kept games, glix-sim's replays.
+inline constexpr FileRules kRecordingFileRules{kLargestRecordingBytes,
+                                               "far more than any game writes"};
 
 // What is wrong with a recording, and where.
 struct RecordingError {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/cp437.h"
 #include "platform/picture/default_font.h"
 
@@ -32,7 +33,7 @@ PsfFont loadGameFont(const std::string& path, std::span<const std::uint8_t> char
   PsfFont font = PsfFont::load(path);
   const std::vector<std::uint8_t> missing = font.missingCodes(characters);
   if (missing.empty()) return font;
-  const std::string lacks = "the font " + path + " has no glyph for " + listOf(missing);
+  const std::string lacks = "the font " + shown(path) + " has no glyph for " + listOf(missing);
   const std::string defaultPath = defaultFontPath();
   if (path == defaultPath) throw FontError(lacks);
   PsfFont fallback = [&lacks, &defaultPath] {

@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "console/command_line/bounded_file.h"
+#include "console/command_line/text_lines.h"
 
 namespace glix {
 
@@ -39,18 +40,27 @@ std::optional<std::string> quotedValue(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::string> userDirsPicturesFolder() {
+// xdg-user-dirs writes a few lines; anything far larger is no such file.
+constexpr FileRules kUserDirsRules{64 * 1024, "far more than a list of folders"};
+
+std::optional<std::string> userDirsPicturesFolder(std::string& problem) {
   const std::string home = environment("HOME");
   std::string config = environment("XDG_CONFIG_HOME");
   if (config.empty()) {
     if (home.empty()) return std::nullopt;
     config = home + "/.config";
   }
-  std::ifstream file(config + "/user-dirs.dirs");
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return picturesFolderIn(text.str(), home);
+  const std::string path = config + "/user-dirs.dirs";
+  const FileText file = readCheckedFile(path, kUserDirsRules);
+  if (!file.error.empty()) {
+    // A file that is simply not there is the common case, and no problem.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+      problem = "cannot read " + shown(path) + ": " + file.error;
+    }
+    return std::nullopt;
+  }
+  return picturesFolderIn(file.text, home);
 }
 
 }  // namespace
@@ -78,14 +88,20 @@ std::optional<std::string> picturesFolderIn(std::string_view userDirs, const std
   return found;
 }
 
-std::string pictureFolder() {
+PictureFolder pictureFolder() {
+  PictureFolder folder;
   const std::string variable = environment("XDG_PICTURES_DIR");
-  if (isFolder(variable)) return variable;
-  if (const std::optional<std::string> named = userDirsPicturesFolder();
-      named && isFolder(*named)) {
-    return *named;
+  if (isFolder(variable)) {
+    folder.path = variable;
+    return folder;
   }
-  return ".";
+  if (const std::optional<std::string> named = userDirsPicturesFolder(folder.problem);
+      named && isFolder(*named)) {
+    folder.path = *named;
+    return folder;
+  }
+  folder.path = ".";
+  return folder;
 }
 
 std::string pictureName(const std::tm& local) {
@@ -106,12 +122,12 @@ NewPictureFile createPictureFile(const std::string& folder, std::time_t now) {
     file.fd = ::open(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (file.fd >= 0) return file;
     if (errno != EEXIST) {
-      file.error = "cannot write " + file.path + ": " + std::strerror(errno);
+      file.error = "cannot write " + shown(file.path) + ": " + std::strerror(errno);
       return file;
     }
   }
   file.error = "cannot save the screen: " + std::to_string(kMostOfOneSecond) +
-               " pictures of this second are in " + folder + " already";
+               " pictures of this second are in " + shown(folder) + " already";
   return file;
 }
 

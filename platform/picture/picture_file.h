@@ -10,7 +10,13 @@ namespace glix {
 // The folder a picture of the screen is saved in: $XDG_PICTURES_DIR when it names an
 // existing folder, else the one user-dirs.dirs names ($XDG_CONFIG_HOME, or ~/.config, as
 // desktop launchers seldom export the variable), otherwise the current folder (".").
-std::string pictureFolder();
+struct PictureFolder {
+  std::string path;
+  // Why user-dirs.dirs, there but unfit to read (a FIFO, a link to a device, huge), was
+  // passed by; empty when it was read or is not there.
+  std::string problem;
+};
+PictureFolder pictureFolder();
 
 // The pictures folder named in the text of a user-dirs.dirs file, read as xdg-user-dirs
 // reads it: a line XDG_PICTURES_DIR="$HOME/..." or "/...", with \ escaping the next

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "console/command_line/text_lines.h"
+
 namespace glix {
 
 namespace {
@@ -32,7 +34,8 @@ bool wellMade(PixelView picture) {
 }
 
 PictureError badPicture(const std::string& path) {
-  return PictureError("cannot write " + path + ": the picture has no pixels or the wrong number");
+  return PictureError("cannot write " + shown(path) +
+                      ": the picture has no pixels or the wrong number");
 }
 
 void writePngTo(std::FILE* file, const std::string& path, PixelView picture) {
@@ -55,7 +58,7 @@ void writePngTo(std::FILE* file, const std::string& path, PixelView picture) {
   if (encoded && flushed && closed) return;
   std::remove(path.c_str());
   const std::string reason = !encoded ? libpngMessage : std::strerror(flushed ? errno : flushError);
-  throw PictureError("cannot write " + path + ": " + reason);
+  throw PictureError("cannot write " + shown(path) + ": " + reason);
 }
 
 }  // namespace
@@ -63,7 +66,9 @@ void writePngTo(std::FILE* file, const std::string& path, PixelView picture) {
 void writePng(const std::string& path, PixelView picture) {
   if (!wellMade(picture)) throw badPicture(path);
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw PictureError("cannot write " + path + ": " + std::strerror(errno));
+  if (file == nullptr) {
+    throw PictureError("cannot write " + shown(path) + ": " + std::strerror(errno));
+  }
   writePngTo(file, path, picture);
 }
 
@@ -74,7 +79,7 @@ void writePng(int fd, const std::string& path, PixelView picture) {
     ::close(fd);
     std::remove(path.c_str());
     if (!wellMade(picture)) throw badPicture(path);
-    throw PictureError("cannot write " + path + ": " + std::strerror(error));
+    throw PictureError("cannot write " + shown(path) + ": " + std::strerror(error));
   }
   writePngTo(file, path, picture);
 }

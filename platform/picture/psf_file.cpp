@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "console/command_line/bounded_file.h"
+#include "console/command_line/text_lines.h"
+
 // Reading a font file, gzip-compressed or not; parsing it is the font's own job, which needs
 // no file and no zlib.
 namespace glix {
@@ -26,11 +29,17 @@ std::string packageHint(const std::string& path) {
 
 PsfFont PsfFont::load(const std::string& path) {
   const auto cannotRead = [&path](const std::string& reason) {
-    return FontError("cannot read the font " + path + ": " + reason + packageHint(path));
+    return FontError("cannot read the font " + shown(path) + ": " + reason + packageHint(path));
   };
+  // Checked before zlib reads a byte: a FIFO would hang the start for ever, and a huge file
+  // is no font, packed or not.
+  CheckedFile checked =
+      CheckedFile::open(path, FileRules{kMaxFileBytes, "far too large for a console font"});
+  if (!checked.ok()) throw cannotRead(checked.error());
   errno = 0;
-  gzFile file = gzopen(path.c_str(), "rb");
+  gzFile file = gzdopen(checked.fd(), "rb");
   if (file == nullptr) throw cannotRead(errno != 0 ? std::strerror(errno) : "cannot open it");
+  checked.release();  // zlib closes it now
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[16384];
   int got = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/cp437.h"
 #include "console/machine/utf8.h"
 
@@ -33,7 +34,7 @@ class Reader {
       : bytes_(bytes), name_(name) {}
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw FontError("the font " + name_ + " " + what);
+    throw FontError("the font " + shown(name_) + " " + what);
   }
   void need(std::size_t offset, std::size_t count) const {
     if (offset > bytes_.size() || count > bytes_.size() - offset) fail("is cut short");

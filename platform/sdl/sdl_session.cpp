@@ -74,10 +74,24 @@ void SdlSession::startAudio(const SoundOptions& options, SdlAudioSink::Clock clo
     if (speaker_ == nullptr) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioStarted_ = speaker_ != nullptr;
   }
-  if (speaker_ == nullptr) {
-    notice_ = "glix: played without sound: no audio device could be opened";
-    if (!reason.empty()) notice_ += " (" + reason + ")";
+  if (speaker_ == nullptr) notice_ = noSoundNotice(reason);
+}
+
+std::string noSoundNotice(std::string_view reason) {
+  // SDL's reasons may end in a newline or hold several lines; the notice is one line.
+  std::string oneLine;
+  for (const char c : reason) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (!blank) {
+      oneLine += c;
+    } else if (!oneLine.empty() && oneLine.back() != ' ') {
+      oneLine += ' ';
+    }
   }
+  if (!oneLine.empty() && oneLine.back() == ' ') oneLine.pop_back();
+  std::string notice = "glix: played without sound: no audio device could be opened";
+  if (!oneLine.empty()) notice += " (" + oneLine + ")";
+  return notice;
 }
 
 void SdlSession::startSticks() {

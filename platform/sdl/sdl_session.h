@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/machine/host.h"
 #include "platform/audio/sound_options.h"
@@ -14,7 +15,10 @@ namespace glix {
 // SDL's audio and game-controller parts, never video, so it serves a terminal host as well
 // as a window, and it leaves every signal to the program. Nothing here fails the program:
 // without an audio device the game plays silently at the same pace, and `notice()` holds
-// the one line to print once the screen has been given back.
+// the one line to print once the screen has been given back, made by noSoundNotice from
+// SDL's reason.
+std::string noSoundNotice(std::string_view reason);
+
 class SdlSession {
  public:
   // `clock` is the game's clock (Host::now) and is read on the audio thread.

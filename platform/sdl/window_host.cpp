@@ -1,5 +1,6 @@
 #include "platform/sdl/window_host.h"
 
+#include "console/command_line/text_lines.h"
 #include "platform/common/message_without_waiting.h"
 #include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
@@ -126,7 +127,8 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
-      picture_(font_) {
+      picture_(font_),
+      keys_(options.keys) {
   // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
   // Xlib's global lock, which the watch's handler calls would wait for.
   if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {
@@ -232,14 +234,16 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
 
 void WindowHost::savePicture() {
   if (screen_ == nullptr) return;
-  const NewPictureFile file = createPictureFile(pictureFolder(), std::time(nullptr));
+  const PictureFolder folder = pictureFolder();
+  if (!folder.problem.empty()) sayWithoutWaiting("glix: " + folder.problem + "\n");
+  const NewPictureFile file = createPictureFile(folder.path, std::time(nullptr));
   if (file.fd < 0) {
     sayWithoutWaiting("glix: " + file.error + "\n");
     return;
   }
   try {
     writeScreenPng(file.fd, file.path, *screen_, font_);
-    sayWithoutWaiting("glix: saved the screen as " + file.path + "\n");
+    sayWithoutWaiting("glix: saved the screen as " + shown(file.path) + "\n");
   } catch (const PictureError& error) {
     // The game goes on without its picture.
     sayWithoutWaiting(std::string("glix: ") + error.what() + "\n");

@@ -29,6 +29,7 @@ struct WindowOptions {
   bool fullScreen = false;
   // The characters the font must show; one that lacks some gives way to the default font.
   std::span<const std::uint8_t> characters;
+  KeyBindings keys;  // the player's own
 };
 
 // The window could not be opened; the message says why.

@@ -77,7 +77,7 @@ std::vector<HostEvent> WindowKeys::keyDown(const SDL_Keysym& key, bool repeat) {
   std::vector<HostEvent> events;
   if (down.toggleFullScreen)
     events.emplace_back(host_event::Command{HostCommand::toggleFullScreen});
-  if (down.key) events.emplace_back(host_event::Key{*down.key, repeat});
+  if (down.key) events.emplace_back(host_event::Key{bindings_.apply(*down.key), repeat});
   return events;
 }
 
@@ -87,7 +87,9 @@ std::vector<HostEvent> WindowKeys::textInput(const char* utf8) {
     return {};
   }
   std::vector<HostEvent> events;
-  for (const KeyPress& key : typedKeys(utf8)) events.emplace_back(host_event::Key{key});
+  for (const KeyPress& key : typedKeys(utf8)) {
+    events.emplace_back(host_event::Key{bindings_.apply(key)});
+  }
   return events;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace glix {
 
@@ -24,14 +25,18 @@ constexpr std::string_view kPausedNote = "paused";
 }  // namespace
 
 TerminalHost::TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-                           AmbiguousWidth ambiguous, HostParts parts)
+                           AmbiguousWidth ambiguous, HostParts parts, KeyBindings keys)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       session_(session),
       signals_(signals),
       renderer_(depth, ambiguous),
-      size_(session.size()) {}
+      size_(session.size()),
+      terminal_(session.outputFd()),
+      bindings_(std::move(keys)) {}
 
 TerminalHost::~TerminalHost() {
+  // What the terminal has not taken goes no more: the session gives the terminal back whole.
+  terminal_.drop();
   if (paused_) session_.write(kRunningTitle);
 }
 
@@ -48,7 +53,9 @@ bool TerminalHost::answerSignals(std::vector<HostEvent>& events) {
   }
   bool redraw = false;
   if (signals_.takeContinue()) {
-    // Stopped by someone else: whoever had the terminal meanwhile may have changed it.
+    // Stopped by someone else: whoever had the terminal meanwhile may have changed it. The
+    // screen is drawn afresh, so what waited for the terminal goes no more.
+    terminal_.drop();
     (void)session_.resume();
     redraw = true;
   }
@@ -76,6 +83,7 @@ void TerminalHost::suspend() {
   // terminal does.
   const int signal = stopDue_;
   stopDue_ = 0;
+  terminal_.drop();  // drawn whole again on coming back
   session_.suspend();
   for (bool continued = signals_.stopProcess(signal); !session_.resume() && continued;) {
     continued = signals_.stopProcess(SIGTTOU);
@@ -86,7 +94,10 @@ void TerminalHost::suspend() {
 
 void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& events) {
   if (stopDue_ != 0) return;
-  if (redrawDue_ || screen.revision() != shownRevision_) {
+  terminal_.flush();
+  // A terminal that has not yet taken the last frame gets no new one: once it has, the frame
+  // it gets is the screen as it stands then.
+  if (!terminal_.waiting() && (redrawDue_ || screen.revision() != shownRevision_)) {
     shownRevision_ = screen.revision();
     redrawDue_ = false;
     const Frame frame(screen);
@@ -99,7 +110,7 @@ void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& eve
     } else {
       renderer_.renderTooSmall(size_, frame, output_);
     }
-    session_.write(output_);
+    terminal_.send(output_);
     // Nobody can play what nobody sees: the game waits until the screen fits again.
     tooSmall_ = !placement_;
   }
@@ -127,12 +138,12 @@ void TerminalHost::writePausedNote(bool shown) {
   output_ +=
       "\x1b"
       "8";
-  session_.write(output_);
+  terminal_.send(output_);
 }
 
 void TerminalHost::showPaused(bool paused) {
   paused_ = paused;
-  session_.write(paused ? kPausedTitle : kRunningTitle);
+  terminal_.send(paused ? kPausedTitle : kRunningTitle);
   if (!paused && noteShown_) writePausedNote(false);
 }
 
@@ -157,11 +168,20 @@ void TerminalHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
 }
 
 void TerminalHost::readInput(TimeNs timeoutNs, std::vector<HostEvent>& events) {
-  pollfd input{session_.inputFd(), POLLIN, 0};
+  // While bytes wait for the terminal, room for them ends the wait too, and the loop shows
+  // what it can.
+  std::array<pollfd, 2> watched{pollfd{session_.inputFd(), POLLIN, 0},
+                                pollfd{terminal_.watchFd(), POLLOUT, 0}};
+  const pollfd& input = watched[0];
+  const nfds_t watchedCount = terminal_.waiting() && terminal_.watchFd() >= 0 ? 2 : 1;
   const bool forever = timeoutNs == kNothingDue;
   const timespec timeout = timespecOf(forever ? 0 : std::max<TimeNs>(timeoutNs, 0));
-  const int ready = ::ppoll(&input, 1, forever ? nullptr : &timeout, signals_.waitMask());
-  if (ready > 0 && (input.revents & POLLIN) != 0) {
+  const int ready =
+      ::ppoll(watched.data(), watchedCount, forever ? nullptr : &timeout, signals_.waitMask());
+  if (ready > 0 && input.revents == 0) {
+    // Only the output woke the wait (with room, or gone: a write then says which).
+    terminal_.flush();
+  } else if (ready > 0 && (input.revents & POLLIN) != 0) {
     std::array<char, 256> bytes{};
     const ssize_t count = ::read(session_.inputFd(), bytes.data(), bytes.size());
     if (count > 0) {
@@ -177,7 +197,7 @@ void TerminalHost::readInput(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   }
   decoder_.expire(realClockNow(), keys_);
   // Keys beyond the type-ahead buffer are lost, as on the machine the game knows.
-  for (const KeyPress& key : keys_) events.push_back(host_event::Key{key});
+  for (const KeyPress& key : keys_) events.push_back(host_event::Key{bindings_.apply(key)});
   keys_.clear();
 }
 

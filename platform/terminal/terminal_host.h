@@ -7,22 +7,27 @@
 #include "console/host_loop/host_loop.h"
 #include "console/machine/input.h"
 #include "console/machine/text_screen.h"
+#include "platform/common/key_bindings.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace glix {
 
 // The console on a real terminal: waits sleep in ppoll on the terminal's input so that a
 // keystroke ends an idle wait at once, and every wait first shows what changed on the
-// screen. The game stands still while it cannot be seen (the terminal too small for the
-// screen, the program suspended) and while paused by Esc; a paused game says so in the
-// terminal's title and, where the terminal has rows to spare, below the screen.
+// screen. Nothing written to the terminal makes the game wait: while the terminal has not
+// taken the last frame, the frames that come meanwhile are not made, and the next one it
+// gets holds only what changed since the frame it took. The game stands still while it
+// cannot be seen (the terminal too small for the screen, the program suspended) and while
+// paused by Esc; a paused game says so in the terminal's title and, where the terminal has
+// rows to spare, below the screen.
 class TerminalHost final : private HostBackend, public LoopHost {
  public:
   TerminalHost(TerminalSession& session, SignalWatch& signals, ColourDepth depth,
-               AmbiguousWidth ambiguous, HostParts parts);
+               AmbiguousWidth ambiguous, HostParts parts, KeyBindings keys = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -56,7 +61,9 @@ class TerminalHost final : private HostBackend, public LoopHost {
   std::optional<ScreenPlacement> placement_;
   int shownWidth_ = 0;  // the screen's width in cells as last shown
   std::string output_;
+  TerminalOutput terminal_;
   std::vector<KeyPress> keys_;
+  KeyBindings bindings_;  // the player's own, applied to every keystroke decoded
 };
 
 }  // namespace glix

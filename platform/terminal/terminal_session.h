@@ -32,6 +32,7 @@ class TerminalSession {
   // Writes every byte, going on after interruptions; a terminal that is gone takes nothing.
   void write(std::string_view bytes) const;
   int inputFd() const { return inputFd_; }
+  int outputFd() const { return outputFd_; }
 
   // Gives the terminal back from inside a signal handler, with async-signal-safe calls only.
   static void restoreFromSignalHandler();

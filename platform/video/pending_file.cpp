@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/command_line/text_lines.h"
 #include "platform/video/video_error.h"
 
 namespace glix {
@@ -60,12 +61,12 @@ std::string baseOf(const std::string& path) {
 PendingFile::PendingFile(const std::string& path) : path_(path) {
   const std::string template_ = folderOf(path) + "/." + baseOf(path) + ".XXXXXX";
   if (baseOf(path).empty() || template_.size() >= sizeof pendingName) {
-    throw VideoError("cannot write " + path + ": not a file name");
+    throw VideoError("cannot write " + shown(path) + ": not a file name");
   }
   std::string name = template_;
   // mkostemp creates the file O_EXCL, readable by its owner alone until it is whole.
   fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw VideoError("cannot write " + path + ": " + std::strerror(errno));
+  if (fd_ < 0) throw VideoError("cannot write " + shown(path) + ": " + std::strerror(errno));
   temporary_ = name;
   std::memcpy(pendingName, name.c_str(), name.size() + 1);
   pendingSet = 1;
@@ -94,13 +95,13 @@ void PendingFile::commit() {
   fd_ = -1;
   if (!whole || !closed) {
     discard();
-    throw VideoError("cannot write " + path_ + ": " +
+    throw VideoError("cannot write " + shown(path_) + ": " +
                      std::strerror(whole ? closeFailure : failure));
   }
   if (rename(temporary_.c_str(), path_.c_str()) != 0) {
     const int renameFailure = errno;
     discard();
-    throw VideoError("cannot write " + path_ + ": " + std::strerror(renameFailure));
+    throw VideoError("cannot write " + shown(path_) + ": " + std::strerror(renameFailure));
   }
   committed_ = true;
   pendingSet = 0;

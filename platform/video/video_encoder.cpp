@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 
+#include "console/command_line/text_lines.h"
 #include "console/machine/palette.h"
 #include "platform/video/video_error.h"
 
@@ -114,7 +115,7 @@ struct VideoEncoder::Codecs {
   }
 
   [[noreturn]] void fail(const std::string& what, int code) const {
-    throw VideoError("cannot write " + path + ": " + what + ": " + avError(code));
+    throw VideoError("cannot write " + shown(path) + ": " + what + ": " + avError(code));
   }
   void check(int code, const std::string& what) const {
     if (code < 0) fail(what, code);
@@ -146,7 +147,7 @@ struct VideoEncoder::Codecs {
   const AVCodec* encoderFor(AVCodecID id) const {
     const AVCodec* codec = avcodec_find_encoder(id);
     if (codec == nullptr) {
-      throw VideoError("cannot write " + path + ": FFmpeg has no " + avcodec_get_name(id) +
+      throw VideoError("cannot write " + shown(path) + ": FFmpeg has no " + avcodec_get_name(id) +
                        " encoder");
     }
     return codec;

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/picture/window_layout.h"
 #include "platform/web/page_calls.h"
 
@@ -9,10 +12,14 @@ namespace glix {
 
 namespace {
 WebHost* listener = nullptr;
+// The player's keys as the page last gave them, for a host started afterwards too.
+KeyBindings pageBindings;
+std::string bindingsError;
 }  // namespace
 
 PageEvents::PageEvents(WebHost& host) {
   listener = &host;
+  host.bindKeys(pageBindings);
   // A page opened in a tab that does not show starts paused; no event would say so.
   host.tabHidden(page::tabHidden());
 }
@@ -38,6 +45,16 @@ EMSCRIPTEN_KEEPALIVE void glix_tab_hidden(int hidden) {
 // The page gained (1) or lost (0) the keyboard focus.
 EMSCRIPTEN_KEEPALIVE void glix_focus(int gained) {
   if (glix::listener != nullptr) glix::listener->focusChanged(gained != 0);
+}
+
+// The player's own keys, as lines of the key file's form ("w up"). Returns what is wrong with
+// the first line that cannot be read, or an empty text; the lines before it are bound.
+EMSCRIPTEN_KEEPALIVE const char* glix_bind_keys(const char* text) {
+  glix::KeyBindings::Read read = glix::KeyBindings::read(text);
+  glix::pageBindings = read.bindings;
+  glix::bindingsError = read.error;
+  if (glix::listener != nullptr) glix::listener->bindKeys(std::move(read.bindings));
+  return glix::bindingsError.c_str();
 }
 
 // A click or a tap on the picture.

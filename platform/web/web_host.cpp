@@ -65,7 +65,7 @@ void WebHost::toneRequested(float frequency, float lengthClockTicks) {
 
 bool WebHost::keyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
                       bool repeat) {
-  WebKeyDown down = webKeyDown(code, key, modifiers, repeat);
+  WebKeyDown down = webKeyDown(code, key, modifiers, repeat, bindings_);
   pending_.insert(pending_.end(), down.events.begin(), down.events.end());
   return down.used;
 }

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/host_loop/host_loop.h"
 #include "console/machine/input.h"
 #include "console/machine/text_screen.h"
+#include "platform/common/key_bindings.h"
 #include "platform/common/pc_keys.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
@@ -32,6 +34,7 @@ class WebHost final : private HostBackend, public LoopHost {
   void tabHidden(bool hidden);
   void focusChanged(bool gained);
   void pictureTouched();
+  void bindKeys(KeyBindings bindings) { bindings_ = std::move(bindings); }
 
  private:
   // The backend's side of the loop.
@@ -43,6 +46,7 @@ class WebHost final : private HostBackend, public LoopHost {
   ScreenPicture renderer_;
   std::uint64_t shownRevision_ = UINT64_MAX;
   std::vector<HostEvent> pending_;  // what the page said since the loop last took it
+  KeyBindings bindings_;            // the player's own, from the page's settings
 };
 
 }  // namespace glix

@@ -70,7 +70,7 @@ bool isOneCharacter(std::string_view key) {
 }  // namespace
 
 WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
-                      bool repeat) {
+                      bool repeat, const KeyBindings& bindings) {
   WebKeyDown down;
   if (code == "Pause") {
     if (!repeat) down.events.emplace_back(host_event::Command{HostCommand::togglePause});
@@ -85,12 +85,12 @@ WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers 
   }
   bool typed = false;
   if (pc.key) {
-    down.events.emplace_back(host_event::Key{*pc.key, repeat});
+    down.events.emplace_back(host_event::Key{bindings.apply(*pc.key), repeat});
     typed = true;
   } else if (!pc.toggleFullScreen && modifiers.ctrl == modifiers.alt && isOneCharacter(key)) {
     // Typed text, also through AltGr, which browsers report as Ctrl and Alt together.
     for (const KeyPress& press : typedKeys(std::string(key).c_str())) {
-      down.events.emplace_back(host_event::Key{press, repeat});
+      down.events.emplace_back(host_event::Key{bindings.apply(press), repeat});
       typed = true;
     }
   }

@@ -5,6 +5,7 @@
 
 #include "console/host_loop/host_events.h"
 #include "console/machine/input.h"
+#include "platform/common/key_bindings.h"
 #include "platform/common/pc_keys.h"
 
 namespace glix {
@@ -18,8 +19,9 @@ struct WebKeyDown {
 
 // A keydown by its KeyboardEvent `code` (the key's place: "KeyA", "Numpad8", "ArrowUp") and
 // `key` (what the layout types: "a", "!", "Enter"). Keys with a fixed meaning go through the
-// PC key map; other printable keys type their character.
+// PC key map; other printable keys type their character. The player's `bindings` then turn
+// a keystroke into the one they chose.
 WebKeyDown webKeyDown(std::string_view code, std::string_view key, KeyModifiers modifiers,
-                      bool repeat);
+                      bool repeat, const KeyBindings& bindings = KeyBindings{});
 
 }  // namespace glix

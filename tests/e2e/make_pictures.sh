@@ -36,9 +36,13 @@ cmp -s "$out/docs/pictures/game.gif" "$tree/docs/pictures/game.gif" || {
 }
 check docs/pictures/title.png 640x400
 check docs/pictures/room.png 640x400
-for size in 48 128 256; do
+for size in 16 32 48 128 256; do
   check "data/icons/hicolor/${size}x${size}/apps/glix.png" "${size}x${size}"
 done
+cmp -s "$out/data/icons/hicolor/scalable/apps/glix.svg" "$tree/data/icons/hicolor/scalable/apps/glix.svg" || {
+  echo "FAIL: the scalable icon in the tree differs from what scripts/make-pictures makes now" >&2
+  exit 1
+}
 for icon in 192 512 maskable-512; do
   check "platform/web/page/icons/glix-$icon.png" "${icon#maskable-}x${icon#maskable-}"
 done

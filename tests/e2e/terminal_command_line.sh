@@ -57,6 +57,18 @@ play|unexpected argument 'play'
 CASES
 grep -q $'\e' "$WORK/err" && fail "a wrong option wrote escape sequences"
 
+# Control bytes in an option's value or a file's name reach standard error escaped, as a bad
+# recording's bytes do, never as bytes a terminal would act on.
+escape=$'\e[2J'
+run --volume "$escape"
+[ "$err" = "glix: option '--volume': needs a whole number from 0 to 100, not '\x1b[2J'"$'\n'"usage: glix [OPTION]...  (glix --help lists the options)" ] ||
+  fail "a control byte in an option's value: '$err'"
+run "$escape"
+[ "$(head -n 1 <<<"$err")" = "glix: unexpected argument '\x1b[2J'" ] || fail "a control byte in an argument: '$err'"
+run --replay "$WORK/$escape.rec" --video "$WORK/out.mp4"
+[ "$status" = 1 ] && [ "$err" = "glix-video: cannot read the recording '$WORK/\x1b[2J.rec': No such file or directory" ] ||
+  fail "a control byte in a file name: $status '$err'"
+
 # No terminal and no display: glix says so and exits 1.
 # Numbers follow one rule: leading zeros are taken in every option.
 for arguments in "" "--terminal" "--mute" "--volume 000050 --scale 016 --wait-count-us 0100000"; do
@@ -83,6 +95,11 @@ done <<'CASES'
 |glix: standard input and output must be a terminal (or use --window)
 --window|glix: cannot open a window: no display answers
 CASES
+
+# A bad file is named before the terminal is asked for.
+run --replay "$WORK/no-such.glixrec"
+[ "$status" = 1 ] || fail "a missing recording without a terminal exits $status"
+grep -q "no-such.glixrec" <<<"$err" || fail "a missing recording without a terminal says '$err'"
 
 # Installed where a system keeps its games and their manual pages.
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >/dev/null || fail "cmake --install failed"

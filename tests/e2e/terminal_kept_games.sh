@@ -1,6 +1,7 @@
 # Every game is kept without asking: a game lost in an 80x25 tmux pane lands in the folder
 # and in glix --games; --replay last and --replay 1 --speed 8 play it to the same end screen
-# (the fast one in well under its time) and keep nothing; --no-keep keeps nothing; a folder
+# (the fast one in well under its time) and keep nothing; a run ended at the title and
+# --no-keep keep nothing; a folder
 # that cannot be made costs one line after the game, which plays all the same.
 source "$(dirname "$0")/terminal_tmux.bash"
 GAMES="$WORK/.local/state/glix/games"
@@ -69,6 +70,14 @@ GLIX_ARGS="--mute --replay 7" start_glix
 expect_exit_status 1
 pane_text | grep -q "^glix: --replay 7: there is no kept game 7 (glix --games lists 1)$" ||
   fail "--replay 7 of one kept game says: $(pane_text | grep glix:)"
+
+# A run that never left the title (no skill chosen) is no game: Ctrl+C there keeps nothing.
+stop_tmux
+GLIX_ARGS="--mute" start_glix
+expect_title
+tmux_ send-keys -t glix C-c
+expect_exit_status 130
+[ "$(kept_count)" = 1 ] || fail "a run ended at the title was kept: $(kept_count) kept"
 
 stop_tmux
 GLIX_ARGS="--mute --no-keep" play_lost_game

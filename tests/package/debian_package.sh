@@ -1,102 +1,152 @@
-# What a desktop and Debian get from this build: the files `cmake --install` puts in place,
-# as the freedesktop validators judge them, and the .deb that cpack makes of them, as
-# lintian judges it; then the game run from the package unpacked into a scratch root.
+# The Debian packages as Debian builds and judges them. scripts/deb builds the source package
+# and the binary ones from debian/, running the unit tests at build time; lintian at
+# --pedantic finds nothing on either (each override says why it is one); the source package
+# built again from its .dsc, in another folder, later, in another time zone, under another
+# umask and without the tests, gives every .deb byte for byte. Then the packages' fields and
+# files, the freedesktop validators and man on what they install, and the packages unpacked
+# into a scratch root, where each program says its --help and a recorded game replays: as a
+# video through glix --video, and checked through glix-sim.
+#
+# Cost: two builds of the whole program (the first with the unit tests), each on
+# GLIX_BUILD_JOBS cores (6 by default); compiled afresh, not from a compiler cache, so that
+# the two are two builds.
 set -uo pipefail
-BUILD_DIR=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+export GLIX_BUILD_JOBS=${GLIX_BUILD_JOBS:-6} CCACHE_DISABLE=1
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 FAILURES=0
 fail() {
   echo "FAIL: $*" >&2
   FAILURES=$((FAILURES + 1))
 }
-
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream lintian:lintian \
-  dpkg-shlibdeps:dpkg-dev file:file; do
+  dpkg-buildpackage:dpkg-dev dh:debhelper man:man-db file:file; do
   command -v "${tool%%:*}" >/dev/null || { echo "needs ${tool##*:} (apt-get install ${tool##*:})" >&2; exit 1; }
 done
-version=$("$BUILD_DIR/app/glix" --version | sed -n 's/^glix //p')
-[ -n "$version" ] || { echo "glix --version gives no version" >&2; exit 1; }
-
-# Installed as the freedesktop conventions say, and valid by their own tools.
-prefix=$WORK/prefix
-cmake --install "$BUILD_DIR" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-desktop=$prefix/share/applications/glix.desktop
-metainfo=$prefix/share/metainfo/io.github.glix.metainfo.xml
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects glix.desktop"
-grep -qx 'Exec=glix --window' "$desktop" || fail "the desktop entry does not start the window"
-[ -x "$prefix/games/glix" ] || fail "the desktop entry's glix is not installed in games/"
-appstreamcli validate --no-net "$metainfo" >"$WORK/appstream" ||
-  fail "appstreamcli rejects the metainfo: $(cat "$WORK/appstream")"
-# The tree as a whole: the metainfo's launchable names the installed desktop entry.
-appstreamcli validate-tree --no-net "$prefix" >"$WORK/appstream" ||
-  fail "appstreamcli rejects the installed tree: $(cat "$WORK/appstream")"
-grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
-for size in 48 128 256; do
-  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/glix.png
-  file -b "$icon" | grep -q "^PNG image data, $size x $size," ||
-    fail "the ${size}x${size} icon is $(file -b "$icon")"
-done
-
-# The package: its name, fields and files.
+version=$(cd "$SOURCE" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$WORK/cpack" >"$WORK/cpack.log" 2>&1 ||
-  { cat "$WORK/cpack.log" >&2; fail "cpack failed"; }
-deb=$WORK/cpack/glix_${version}_${arch}.deb
-[ -f "$deb" ] || { ls "$WORK/cpack" >&2; echo "cpack made no $(basename "$deb")" >&2; exit 1; }
-while IFS='|' read -r field expected; do
-  actual=$(dpkg-deb -f "$deb" "$field")
-  [[ "$actual" =~ $expected ]] || fail "the package's $field is '$actual'"
-done <<CASES
-Package|^glix$
-Version|^${version//./\\.}$
-Architecture|^$arch$
-Section|^games$
-Maintainer|^[^<]+ <[^@>]+@[^>]+>$
-Depends|(^|, )libsdl2-2\.0-0( |,|$)
-Depends|(^|, )libc6( |,|$)
-CASES
-# The window's font comes in the package: nothing that asks questions at install.
-dpkg-deb -f "$deb" Depends | grep -q "console-data" && fail "the package still depends on console-data"
-dpkg-deb -c "$deb" | awk '{ print $6 }' >"$WORK/contents"
-for path in usr/games/glix usr/share/man/man6/glix.6.gz usr/share/applications/glix.desktop \
-  usr/share/metainfo/io.github.glix.metainfo.xml usr/share/doc/glix/copyright \
-  usr/share/doc/glix/changelog.gz usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/glix.png \
-  usr/share/games/glix/default8x16.psf.gz; do
-  grep -qx "\./$path" "$WORK/contents" || fail "the package has no /$path"
+packages=(glix glix-video glix-sim)
+
+# The first build, as a user makes it: quiet, the packages' paths and nothing else.
+first=$WORK/first
+"$SOURCE/scripts/deb" "$first" >"$WORK/deb.out" 2>"$WORK/deb.err" ||
+  { cat "$WORK/deb.err" >&2; echo "scripts/deb fails" >&2; exit 1; }
+[ -s "$WORK/deb.err" ] && fail "scripts/deb says more than the packages: $(head -n 5 "$WORK/deb.err")"
+grep -v "^$first/[a-z0-9-]*_${version//./\\.}\(\.dsc\|_$arch\.deb\)$" "$WORK/deb.out" &&
+  fail "scripts/deb prints more than the packages' paths"
+grep -q "unit *= .*sec\*proc" "$first/build.log" || fail "the build did not run the unit tests"
+for package in "${packages[@]}"; do
+  [ -f "$first/${package}_${version}_$arch.deb" ] || fail "scripts/deb made no $package package"
 done
 
-# lintian's errors fail the package; its warnings and notes are shown for the log.
-lintian --fail-on error "$deb" 2>/dev/null >"$WORK/lintian"
+# lintian on the source and the binaries: not a tag, down to the pedantic ones.
+lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+  "$first/glix_${version}_$arch.changes" >"$WORK/lintian" 2>&1
 status=$?
-cat "$WORK/lintian"
-[ "$status" = 0 ] || fail "lintian finds errors in the package (status $status)"
-
-# Unpacked into a scratch root, the packaged game runs, and its papers read.
-root=$WORK/root
-dpkg -x "$deb" "$root" || fail "dpkg -x failed"
-glix=$root/usr/games/glix
-[ "$("$glix" --version </dev/null)" = "glix $version" ] || fail "the packaged glix --version says '$("$glix" --version)'"
-"$glix" --help </dev/null >"$WORK/help" || fail "the packaged glix --help fails"
-grep -q '^usage: glix \[OPTION\]\.\.\.' "$WORK/help" || fail "the packaged glix --help has no usage line"
-zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q "^\.TH GLIX 6 .*\"glix $version\"" ||
-  fail "the packaged manual page is not the one of glix $version"
-# The manual's sections that point beyond the game itself, and the short options.
-for section in FILES "SEE ALSO" BUGS; do
-  zcat "$root/usr/share/man/man6/glix.6.gz" | grep -qx "\.SH $section" ||
-    fail "the manual page has no $section section"
+grep -v "^running with root privileges" "$WORK/lintian"
+[ "$status" = 0 ] || fail "lintian finds tags in the packages (status $status)"
+for overrides in "$SOURCE"/debian/*.lintian-overrides; do
+  [ -e "$overrides" ] || continue
+  awk '/^#/ { said = 1; next } /^[^#]/ && !said { bad = 1 } /^$/ { said = 0 } END { exit bad }' \
+    "$overrides" || fail "$(basename "$overrides") has an override that no comment explains"
 done
-zcat "$root/usr/share/man/man6/glix.6.gz" | grep -q '^\.BR \\-h ", " \\-\\-help$' ||
-  fail "the manual page does not name -h"
-zcat "$root/usr/share/doc/glix/changelog.gz" | head -n 1 | grep -q "^glix ($version) " ||
-  fail "the packaged changelog does not begin with $version"
-# The font where the program looks for it from its own folder, the same as console-data's,
-# and named in the copyright file.
-shipped=$root/usr/games/../share/games/glix/default8x16.psf.gz
-cmp -s "$shipped" "$(dirname "$0")/../../data/default8x16.psf.gz" ||
-  fail "the packaged font is not beside the program as it looks for it"
+
+# Again from the source package, elsewhere, later, in another zone and umask, without tests.
+second=$WORK/second/somewhere-else
+mkdir -p "$second"
+dpkg-source -x "$first/glix_$version.dsc" "$second/glix" >"$WORK/second.log" 2>&1 ||
+  fail "the source package does not unpack: $(tail -n 3 "$WORK/second.log")"
+(cd "$second/glix" && umask 077 &&
+  TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=$GLIX_BUILD_JOBS" \
+    dpkg-buildpackage -b -us -uc) >>"$WORK/second.log" 2>&1 ||
+  { tail -n 30 "$WORK/second.log" >&2; fail "the source package does not build again"; }
+for deb in "$first"/*_"$version"_"$arch".deb; do
+  again=$second/$(basename "$deb")
+  if [ ! -f "$again" ]; then
+    fail "the second build made no $(basename "$deb")"
+  elif ! cmp -s "$deb" "$again"; then
+    fail "$(basename "$deb") differs between two builds: $(diff <(dpkg-deb -c "$deb") <(dpkg-deb -c "$again") | head -n 5)"
+  fi
+done
+
+# The packages' fields: the game pulls in SDL and no FFmpeg; the video export does, beside
+# the very same game.
+while IFS='|' read -r package field expected; do
+  actual=$(dpkg-deb -f "$first/${package}_${version}_$arch.deb" "$field")
+  [[ "$actual" =~ $expected ]] || fail "$package's $field is '$actual', not like '$expected'"
+done <<CASES
+glix|Section|^games$
+glix|Maintainer|^[^<]+ <[^@>]+@[^>]+>$
+glix|Depends|(^|, )libsdl2-2\.0-0( |,|$)
+glix|Suggests|^glix-video$
+glix-video|Depends|(^|, )glix \(= ${version//./\\.}\)(,|$)
+glix-video|Depends|(^|, )libavcodec[0-9]+ 
+glix-sim|Depends|(^|, )glix \(= ${version//./\\.}\)(,|$)
+CASES
+dpkg-deb -f "$first/glix_${version}_$arch.deb" Depends | grep -Eq "lib(av|sw)" &&
+  fail "the game's package depends on FFmpeg's libraries"
+
+# Unpacked into a scratch root: the files where Debian and the freedesktop conventions want
+# them, as their validators and man judge them.
+root=$WORK/root
+for package in "${packages[@]}"; do
+  dpkg -x "$first/${package}_${version}_$arch.deb" "$root" || fail "dpkg -x $package failed"
+done
+for path in usr/games/glix usr/games/glix-video usr/games/glix-sim \
+  usr/share/man/man6/{glix,glix-video,glix-sim}.6.gz usr/share/doc/glix/copyright \
+  usr/share/doc/glix/changelog.gz usr/share/games/glix/default8x16.psf.gz \
+  usr/share/applications/io.github.glix.desktop usr/share/metainfo/io.github.glix.metainfo.xml \
+  usr/share/icons/hicolor/scalable/apps/glix.svg; do
+  [ -f "$root/$path" ] || fail "the packages install no /$path"
+done
+desktop=$root/usr/share/applications/io.github.glix.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+grep -qx 'Exec=/usr/games/glix --window' "$desktop" || fail "the desktop entry's Exec is not /usr/games/glix"
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/io.github.glix.metainfo.xml" \
+  >"$WORK/appstream" 2>&1 || fail "appstreamcli rejects the metainfo: $(cat "$WORK/appstream")"
+appstreamcli validate-tree --pedantic --no-net "$root" >"$WORK/appstream" 2>&1 ||
+  fail "appstreamcli rejects the installed tree: $(cat "$WORK/appstream")"
+release_date=$(date -u -d "@$(cd "$SOURCE" && dpkg-parsechangelog -S Timestamp)" +%F)
+grep -q "<release version=\"$version\" date=\"$release_date\"" "$root/usr/share/metainfo/io.github.glix.metainfo.xml" ||
+  fail "the metainfo has no release $version of $release_date, as debian/changelog says"
+for size in 16 32 48 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/glix.png
+  file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "the ${size}x${size} icon is $(file -b "$icon")"
+done
+for page in glix glix-video glix-sim; do
+  manual=$root/usr/share/man/man6/$page.6.gz
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man warns about $page.6: $warnings"
+  zcat "$manual" | grep -Eq "^\.TH [A-Z\\-]+ 6 \"$release_date\" \"glix $version\"" ||
+    fail "$page.6 does not carry the release's date and version: $(zcat "$manual" | head -n 1)"
+  for section in ENVIRONMENT FILES "SEE ALSO" AUTHOR COPYRIGHT; do
+    zcat "$manual" | grep -qx "\.SH $section" || fail "$page.6 has no $section section"
+  done
+done
+zcat "$root/usr/share/doc/glix/changelog.gz" | cmp -s - "$SOURCE/debian/changelog" ||
+  fail "the installed changelog is not debian/changelog"
 grep -q "^Files: data/default8x16.psf.gz" "$root/usr/share/doc/glix/copyright" ||
   fail "the copyright file has no stanza for the font"
+
+# Each program runs from there: its help and version, and a recorded game replayed.
+bin=$root/usr/games
+for program in glix glix-video glix-sim; do
+  "$bin/$program" --help </dev/null >"$WORK/help" 2>&1 || fail "the packaged $program --help fails"
+  grep -q "^usage: $program " "$WORK/help" || fail "the packaged $program --help has no usage line"
+done
+for program in glix glix-video; do
+  [ "$("$bin/$program" --version </dev/null)" = "$program $version" ] ||
+    fail "the packaged $program --version says '$("$bin/$program" --version)'"
+done
+game=$SOURCE/docs/pictures/game.rec
+env -u DISPLAY -u WAYLAND_DISPLAY "$bin/glix" --replay "$game" --video "$WORK/game.gif" \
+  </dev/null >/dev/null 2>"$WORK/video.err" || fail "the packaged glix --video fails: $(cat "$WORK/video.err")"
+file -b "$WORK/game.gif" | grep -q "^GIF image data" || fail "the packaged glix --video wrote no GIF"
+printf 'replay %s\nrun 3600000\n' "$game" | "$bin/glix-sim" >"$WORK/sim.out" 2>&1 ||
+  fail "the packaged glix-sim does not replay the game: $(tail -n 3 "$WORK/sim.out")"
+grep -qx ended "$WORK/sim.out" || fail "the packaged glix-sim's replay did not end the game"
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

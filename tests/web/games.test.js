@@ -322,28 +322,32 @@ test('a game left in the middle keeps its place by score, its row read by the ga
   }, {timeout: 10 * kSecond, polling: 200});
   await game.page.close();
 
-  // In the same browser: 34 games played after it, all of score 0, as it is. The first
-  // played of equal scores is among the best, so it stays with the last 20.
+  // In the same browser: 34 games played after it, all of its score (0, or a mushroom's worth
+  // when one lay in the worm's way). The first played of equal scores is among the best, so
+  // it stays with the last 20.
   const later = await open('#replay=AAAA', game.context);
   await later.page.waitForSelector('#replay-error', {timeout: 10 * kSecond});
   const left = await later.page.evaluate(async () => {
     const [first] = await glixGames.allGames();
-    const summary = {games: 1, score: 0, room: 1, skill: 2, joystick: false, lengthMs: 65000};
+    const summary = {games: 1, score: first.summary.score, room: 1, skill: 2, joystick: false,
+                     lengthMs: 65000};
     for (let i = 1; i <= 34; ++i) {
       await glixGames.putGame({id: first.id + 60000 * i, text: `game ${i}`, summary});
     }
     await glixGames.removeOldGames();
     const games = await glixGames.allGames();
     return {count: games.length, first: games.some((g) => g.id === first.id),
+            score: first.summary.score,
             row: glixGames.rowOf(first.summary), later: glixGames.rowOf(summary),
             none: glixGames.rowOf(null),
             home: glixGames.rowOf({...summary, room: 12, joystick: true, skill: 1})};
   });
   assert.equal(left.count, 30);
   assert.ok(left.first, 'the game left in the middle stays');
-  assert.deepEqual(left.row.slice(0, 4), ['easy', 'keyboard', '0', '1']);
-  assert.deepEqual(left.later, ['difficult', 'keyboard', '0', '1', '1:05']);
+  const score = String(left.score);
+  assert.deepEqual(left.row.slice(0, 4), ['easy', 'keyboard', score, '1']);
+  assert.deepEqual(left.later, ['difficult', 'keyboard', score, '1', '1:05']);
   assert.deepEqual(left.none, ['?', '?', '?', '?', '?']);
-  assert.deepEqual(left.home, ['easy', 'joystick', '0', 'home', '1:05']);
+  assert.deepEqual(left.home, ['easy', 'joystick', score, 'home', '1:05']);
   await game.context.close();
 });

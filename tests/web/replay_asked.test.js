@@ -56,7 +56,7 @@ for (const engine of kEngines) {
         const game = await openGame(browser.browser, server.url, {query: address});
         assert.equal(await errorOf(game), message, address.slice(0, 60));
         // Nothing went wrong on the way: no memory run out, no error unhandled.
-        assert.deepEqual(game.problems.filter((p) => !/Failed to load resource|404/.test(p)), [],
+        assert.deepEqual(game.problems.filter((p) => !/^Failed to load resource/.test(p)), [],
                          address.slice(0, 60));
         await game.close();
       }

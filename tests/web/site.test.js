@@ -61,12 +61,19 @@ test('the site folder holds the site and nothing of the build', () => {
 for (const engine of kEngines) {
   describe(engine, () => {
     let browser;
+    // Every server a test opened a page on, stopped at the end even after a test that failed
+    // before it stopped its own.
+    const servers = new Set();
     before(async () => { browser = await startBrowser(engine); });
-    after(() => browser.close());
+    after(async () => {
+      await browser.close();
+      for (const server of servers) server.stop();
+    });
 
     // A server of the test's own, whose rules and end are the test's.
     async function open(options = {}) {
       const server = options.server || await startServer();
+      servers.add(server);
       const game = await openGame(browser.browser, server.url, options);
       return {...game, server, screen: (test, timeoutMs, what) =>
         waitForScreen(game.page, glyphs, test, timeoutMs, what)};
@@ -166,7 +173,7 @@ for (const engine of kEngines) {
         assert.equal(await game.page.$eval('#status', (s) => getComputedStyle(s).visibility),
                      'hidden', 'no hint to press a key for a game that cannot start');
         if (options.missing) {
-          assert.deepEqual(game.problems.filter((p) => !/Failed to load resource|404/.test(p)), [],
+          assert.deepEqual(game.problems.filter((p) => !/^Failed to load resource/.test(p)), [],
                            'no error left uncaught');
         }
         await game.close();

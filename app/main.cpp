@@ -16,8 +16,8 @@
 #include "app/kept_games.h"
 #include "app/key_file.h"
 #include "app/options.h"
-#include "app/record_on_signal.h"
 #include "app/replay_speed.h"
+#include "app/unplayed_recording.h"
 #include "app/video_program.h"
 #include "console/command_line/text_lines.h"
 #include "console/host_loop/pausable_clock.h"
@@ -26,6 +26,7 @@
 #include "console/recording/replay.h"
 #include "game/flow.h"
 #include "game/shown_characters.h"
+#include "platform/common/end_by_signal.h"
 #include "platform/common/fault_signals.h"
 #include "platform/common/real_clock.h"
 #include "platform/picture/default_font.h"
@@ -50,6 +51,7 @@ struct RunResult {
   int status = 0;
   std::string message;         // printed once the screen has been given back
   bool replayRefused = false;  // the game read what the recording does not hold
+  int endSignal = 0;           // ended from outside by this signal: the program ends by it last
 };
 
 // Where the game's inputs go and come from besides the host: a recording being written, a
@@ -60,6 +62,10 @@ struct InputFiles {
   std::string recordingPath;  // the recorder's file
   bool kept = false;          // the recorder keeps the game unasked, rather than for --record
 };
+
+std::string keptFolder() {
+  return glix::app::keptGamesFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+}
 
 RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFiles& files) {
   // A replay watched faster runs on a faster clock over the host's.
@@ -85,9 +91,19 @@ RunResult runOn(glix::Host& hostBeneath, const Options& options, const InputFile
   return {};
 }
 
-// Says after the game why a recording stopped early, if it did.
+// Says after the game why a recording stopped early, if it did; a file with nothing of a
+// game in it is not left behind.
 void reportRecording(const InputFiles& files) {
   const glix::RecordingWriter* recorder = files.recorder;
+  if (recorder != nullptr && glix::app::removeUnplayedRecording(files.recordingPath, *recorder)) {
+    if (!recorder->failure().empty()) {
+      std::fprintf(stderr, "glix: %s%s: %s\n",
+                   files.kept ? "this game was not kept" : "nothing was recorded in ",
+                   files.kept ? "" : glix::shown(files.recordingPath).c_str(),
+                   recorder->failure().c_str());
+    }
+    return;
+  }
   if (recorder != nullptr && !recorder->failure().empty()) {
     std::fprintf(stderr, "glix: %s: %s: %s\n",
                  files.kept ? "this game was not kept whole" : "the recording stopped early",
@@ -96,17 +112,13 @@ void reportRecording(const InputFiles& files) {
 }
 
 // A run ended from outside the game as the program ends: closing the window quits as "Q"
-// does, a terminal gone ends with a failure, and a signal ends the process by that signal.
-// Called once the screen has been given back.
-RunResult afterRunEnded(const glix::RunEnded& ended, const InputFiles& files) {
+// does, a terminal gone ends with a failure, and a signal ends the process by that signal
+// once the game is kept and the old ones pruned. Called once the screen has been given back.
+RunResult afterRunEnded(const glix::RunEnded& ended) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
-    case glix::RunEnded::How::signal:
-      reportRecording(files);
-      // Ctrl+C at the title is the commonest such end; the run began no game to keep.
-      if (files.kept) glix::app::removeRunWithoutGame(files.recordingPath);
-      glix::endBySignal(ended.signal);
+    case glix::RunEnded::How::signal: return RunResult{0, {}, false, ended.signal};
   }
   return {};
 }
@@ -131,7 +143,7 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
   } catch (const std::exception& error) {
     result = RunResult{1, std::string("glix: ") + error.what()};
   }
-  if (ended) return afterRunEnded(*ended, files);
+  if (ended) return afterRunEnded(*ended);
   return result;
 }
 
@@ -148,17 +160,20 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   window.keys = keys;
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
-    if (files.recorder != nullptr) glix::app::finishRecordingOnSignals(files.recordingPath);
     // Killed with the display, the game still leaves a whole recording.
     host.onDisplayLost([&] {
       if (files.recorder == nullptr) return;
       files.recorder->finish(glix::RecordingEnd::failure, host.now());
       reportRecording(files);
+      if (files.kept) {
+        glix::app::removeRunWithoutGame(files.recordingPath);
+        (void)glix::app::removeOldGames(keptFolder());
+      }
     });
     try {
       return runOn(host, options, files);
     } catch (const glix::RunEnded& ended) {
-      return afterRunEnded(ended, files);
+      return afterRunEnded(ended);
     }
   } catch (const glix::FontError& error) {
     why = std::string("glix: ") + error.what();
@@ -186,10 +201,6 @@ std::optional<glix::Recording> loadRecording(const std::string& path) {
     return std::nullopt;
   }
   return std::get<glix::CheckedRecording>(std::move(checked)).recording;
-}
-
-std::string keptFolder() {
-  return glix::app::keptGamesFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 int listGames() {
@@ -284,7 +295,7 @@ int play(Options options) {
       // A window asked for and not to be had ends the program; the terminal is for the
       // default mode.
       if (options.display == Display::window || !onTerminal() || !terminalCanPlay()) {
-        if (files.kept) ::unlink(files.recordingPath.c_str());  // no game was played
+        reportRecording(files);  // no game was played: its file goes
         return 1;
       }
       result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);
@@ -300,6 +311,8 @@ int play(Options options) {
   }
   if (!keepProblem.empty()) std::fprintf(stderr, "%s\n", keepProblem.c_str());
   if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
+  // Kept and pruned like every other end, the game then ends as the signal would have.
+  if (result.endSignal != 0) glix::endBySignal(result.endSignal);
   return result.status;
 }
 

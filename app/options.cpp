@@ -103,6 +103,11 @@ std::string setVideo(Options& options, std::string_view value) {
   return {};
 }
 
+std::string setForce(Options& options, std::string_view) {
+  options.forceVideo = true;
+  return {};
+}
+
 std::string setSpeed(Options& options, std::string_view value) {
   const std::optional<std::int64_t> speed = parseWholeNumber(value, {1, 8});
   if (!speed || (*speed & (*speed - 1)) != 0) return "needs 1, 2, 4 or 8, not " + quoted(value);
@@ -152,6 +157,9 @@ constexpr std::array kOptions = {
                "with --replay: write the replay to FILE as a video (.mp4, .webm or .gif) instead "
                "of showing it, at --scale N (default 2), as fast as it can be encoded",
                setVideo},
+    OptionSpec{"--force", "",
+               "with --video: write over a file already of that name (else it is refused)",
+               setForce},
     OptionSpec{"--speed", "N",
                "watch a --replay at 1, 2, 4 or 8 times its pace (above 1, without sound)",
                setSpeed},
@@ -230,6 +238,9 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   if (!parsed.error.empty()) return parsed;
   if (!parsed.options.videoPath.empty() && parsed.options.replayPath.empty()) {
     parsed.error = "option '--video' needs --replay FILE: it writes a recorded game";
+  }
+  if (parsed.options.forceVideo && parsed.options.videoPath.empty()) {
+    parsed.error = "option '--force' needs --video";
   }
   if (parsed.options.replaySpeed != 1 && parsed.options.replayPath.empty()) {
     parsed.error = "option '--speed' needs --replay";

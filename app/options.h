@@ -31,12 +31,13 @@ struct Options {
   bool fullScreen = false;
   long waitCountUs = kDefaultWaitCountNs / kNsPerUs;
   bool waitCountGiven = false;
-  std::string recordPath;  // empty: no recording
-  std::string videoPath;   // empty: the replay is shown, not written as a video
-  std::string replayPath;  // empty: the player plays; else a file, or last, best or N
-  int replaySpeed = 1;     // 1, 2, 4 or 8 times the recorded pace
-  bool keep = true;        // every game played is kept (app/kept_games.h)
-  bool listGames = false;  // --games: list the kept games and exit
+  std::string recordPath;   // empty: no recording
+  std::string videoPath;    // empty: the replay is shown, not written as a video
+  bool forceVideo = false;  // --force: the video replaces a file already of its name
+  std::string replayPath;   // empty: the player plays; else a file, or last, best or N
+  int replaySpeed = 1;      // 1, 2, 4 or 8 times the recorded pace
+  bool keep = true;         // every game played is kept (app/kept_games.h)
+  bool listGames = false;   // --games: list the kept games and exit
 };
 
 // One option of the command line. Adding an option is adding a row to the table.

@@ -1,5 +1,6 @@
 // glix-video: a recorded game written as a video file, as fast as it can be encoded. A
 // program of its own, so that FFmpeg's libraries are loaded by it alone and never by glix.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,11 +59,19 @@ int writeVideo(const glix::app::Options& options) {
     return 1;
   }
   const glix::Recording& recording = std::get<glix::CheckedRecording>(checked).recording;
+  // Said before the work: a video is never written over a file the player has, unasked.
+  struct stat existing {};
+  if (!options.forceVideo && ::lstat(options.videoPath.c_str(), &existing) == 0) {
+    say("cannot write " + glix::shown(options.videoPath) +
+        ": it is there already (--force writes over it)");
+    return 1;
+  }
   // A video is the window's picture: the window's font, its scale, its volume.
   constexpr int kDefaultVideoScale = 2;
   const glix::VideoWriter::Settings settings{
       options.videoPath, *glix::videoFormatOf(options.videoPath),
-      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume};
+      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume,
+      options.forceVideo};
   glix::ProgressBar progress(recording.lengthNs(), stderr, isatty(STDERR_FILENO) != 0);
   ReplayResult result;
   try {

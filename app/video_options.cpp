@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "console/command_line/text_lines.h"
+
 namespace glix::app {
 
 namespace {
@@ -25,6 +27,7 @@ std::span<const OptionSpec> videoOptionTable() {
       rowFor("--volume"),
       rowFor("--mute", "write the video without sound"),
       rowFor("--font", "PSF1/PSF2 console font of the picture (default: the window's)"),
+      rowFor("--force", "write over a file already named VIDEO (else it is refused)"),
   };
   return rows;
 }
@@ -35,7 +38,7 @@ std::string takeFile(Options& options, std::string_view operand) {
     const std::string problem = rowFor("--video").apply(options, operand);
     return problem.empty() ? problem : "VIDEO " + problem;
   }
-  return "unexpected argument '" + std::string(operand) + "': a recording and a video only";
+  return "unexpected argument " + quoted(operand) + ": a recording and a video only";
 }
 
 constexpr std::string_view kWhatItIs =
@@ -49,6 +52,7 @@ at that moment of the game, 60 frames a second (50 for a GIF), and the sound is
 the window's tones. The game runs on a virtual clock, as fast as the encoder
 goes, with a bar on standard error. The file is written under a temporary name
 in its folder and takes its name when whole; an interrupted export leaves none.
+A file already named VIDEO is never written over unless --force is given.
 glix --replay RECORDING --video VIDEO runs this program.
 )";
 
@@ -84,6 +88,7 @@ std::vector<std::string> videoArguments(const Options& options) {
   arguments.push_back("--volume=" + std::to_string(options.volume));
   if (options.mute) arguments.emplace_back("--mute");
   if (!options.fontPath.empty()) arguments.push_back("--font=" + options.fontPath);
+  if (options.forceVideo) arguments.emplace_back("--force");
   arguments.push_back(asOperand(options.replayPath));
   arguments.push_back(asOperand(options.videoPath));
   return arguments;

@@ -3,139 +3,30 @@
 // at scale 2. Reported as a multiple of real time: the game's seconds per second of export.
 // On two cores: taskset -c 0,1 build/test/bench/glix_bench --benchmark_filter=VideoExport
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <string>
 
-#include "console/host_loop/headless_host.h"
 #include "console/machine/console.h"
-#include "console/recording/recording.h"
 #include "console/recording/replay.h"
-#include "game/cells.h"
 #include "game/flow.h"
 #include "game/game.h"
 #include "game/shown_characters.h"
 #include "platform/picture/game_font.h"
 #include "platform/video/video_host.h"
+#include "whole_game.h"
 
 namespace {
-
-using glix::KeyKind;
-using glix::KeyPress;
-
-// Answers the prompts (easy, keyboard, and Q at the end screen) and steers the worm along a
-// shortest free path to the mushroom, or to an open exit once they are eaten.
-class PathFinder final : public glix::HeadlessHost, public glix::GameObserver {
- public:
-  glix::AudioSink& audio() override { return silent_; }
-
-  void pollInput() override {
-    HeadlessHost::pollInput();
-    if (keyboard() == nullptr || keyboard()->hasKey() || answered_ >= 2) return;
-    static constexpr KeyPress kAnswers[] = {{KeyKind::character, '1'}, {KeyKind::letter, 'k'}};
-    keyboard()->press(kAnswers[answered_++]);
-  }
-
-  void waitUntil(glix::TimeNs deadline, bool wakeOnKey) override {
-    if (wakeOnKey && keyboard() != nullptr && !keyboard()->hasKey() && atEndScreen()) {
-      keyboard()->press({KeyKind::letter, 'q'});
-    }
-    HeadlessHost::waitUntil(deadline, wakeOnKey);
-  }
-
-  void tickStarting() override { steer(); }
-
-  glix::Game* game = nullptr;
-
- private:
-  static constexpr int kColumns = 40;
-  static constexpr int kRows = 25;
-
-  int at(int x, int y) const { return screen()->cell({x, y}).character; }
-  bool isGoal(int character) const {
-    return static_cast<float>(character) == game->state.mushroomGlyph ||
-           character == glix::glyph::block;
-  }
-  bool atEndScreen() const {
-    for (int x = 0; x + 3 <= kColumns; ++x) {
-      if (at(x, 22) == '<' && at(x + 1, 22) == 'Q' && at(x + 2, 22) == '>') return true;
-    }
-    return false;
-  }
-
-  static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * kColumns + x); }
-  static bool inside(int x, int y) { return x >= 0 && x < kColumns && y >= 2 && y < kRows - 1; }
-
-  // A breadth-first search from the head over empty cells to the nearest goal; the first
-  // step of the way is the key.
-  void steer() {
-    static constexpr std::array<int, 4> kDx = {1, -1, 0, 0};
-    static constexpr std::array<int, 4> kDy = {0, 0, 1, -1};
-    static constexpr std::array<std::uint8_t, 4> kScan = {glix::scan::right, glix::scan::left,
-                                                          glix::scan::down, glix::scan::up};
-    constexpr std::size_t kNone = 4;
-    std::array<std::size_t, kColumns * kRows> firstStep{};
-    firstStep.fill(kNone);
-    struct Place {
-      int x;
-      int y;
-      std::size_t first;
-    };
-    std::deque<Place> open{
-        {static_cast<int>(game->state.headX), static_cast<int>(game->state.headY), kNone}};
-    while (!open.empty()) {
-      const Place place = open.front();
-      open.pop_front();
-      for (std::size_t d = 0; d < 4; ++d) {
-        const int x = place.x + kDx[d];
-        const int y = place.y + kDy[d];
-        if (!inside(x, y)) continue;
-        const std::size_t first = place.first == kNone ? d : place.first;
-        const int cell = at(x, y);
-        if (isGoal(cell)) return press(kScan[first]);
-        if (cell != glix::glyph::empty || firstStep[index(x, y)] != kNone) continue;
-        firstStep[index(x, y)] = first;
-        open.push_back({x, y, first});
-      }
-    }
-  }
-
-  void press(std::uint8_t scanCode) { keyboard()->press({KeyKind::extended, scanCode}); }
-
-  glix::SilentSink silent_;
-  std::size_t answered_ = 0;
-};
-
-// Plays one whole game and returns its recording, with the highest room it reached.
-glix::Recording recordWholeGame(const std::string& path, int& roomReached) {
-  PathFinder player;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  glix::RecordingWriter writer(fd, glix::kDefaultWaitCountNs);
-  {
-    glix::Console console(player);
-    glix::Game game(console, &player);
-    player.game = &game;
-    writer.startClock(player.now());
-    console.recordTo(&writer);
-    glix::runProgram(game);
-    roomReached = static_cast<int>(game.state.room);
-    writer.finish(glix::RecordingEnd::quit, player.now());
-  }
-  return std::get<glix::Recording>(glix::readRecordingFile(path));
-}
 
 void BM_VideoExportWholeGame(benchmark::State& state) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("glix-video-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   int room = 0;
-  const glix::Recording recording = recordWholeGame(folder / "game.rec", room);
+  const glix::Recording recording = glix::bench::recordWholeGame(folder / "game.rec", room);
   std::string notice;
   const glix::PsfFont font =
       glix::loadGameFont(glix::kDefaultFontPath, glix::gameCharacters(), notice);
@@ -143,7 +34,7 @@ void BM_VideoExportWholeGame(benchmark::State& state) {
   double exportSeconds = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    glix::VideoHost host({folder / "game.mp4", glix::VideoFormat::mp4, 2, 50}, font, nullptr);
+    glix::VideoHost host({folder / "game.mp4", glix::VideoFormat::mp4, 2, 50, true}, font, nullptr);
     glix::Console console(host);
     glix::ReplayInput replay(recording, host);
     console.replayFrom(&replay);

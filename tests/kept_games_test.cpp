@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/replay_speed.h"
+#include "app/unplayed_recording.h"
 #include "console/recording/recording.h"
 #include "game/flow.h"
 #include "game_fixture.h"
@@ -373,6 +374,38 @@ TEST(KeptGames, OnlyRecordingsGlixKeepsAreCountedListedOrRemoved) {
   for (int i = 0; i < 30; ++i) expected.insert(app::keptName(kFirst + 60 * i, 1));
   EXPECT_EQ(namesIn(folder), expected);
   EXPECT_EQ(app::readKeptGames(folder, kNow).size(), 30u);
+}
+
+// A kept game or a --record file with nothing of a game in it is not left behind; one with a
+// game in it, or a device, stays.
+TEST(UnplayedRecording, OnlyAFileWithNoGameInItIsRemoved) {
+  TempFolder home;
+  const std::string path = home.path + "/game.rec";
+  struct Case {
+    const char* what;
+    bool readOnly;  // every write refused, as on a full disk
+    bool played;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a game played and recorded", false, true, false},
+      {"no game ran (the window could not be had)", false, false, true},
+      {"the disk took not a byte", true, true, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path).close();
+    const int fd = ::open(path.c_str(), (c.readOnly ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    RecordingWriter writer(fd, kDefaultWaitCountNs);
+    if (c.played) {
+      writer.startClock(0);
+      writer.finish(RecordingEnd::quit, ms(500));
+    }
+    EXPECT_EQ(app::removeUnplayedRecording(path, writer), c.removed) << c.what;
+    EXPECT_EQ(std::filesystem::exists(path), !c.removed) << c.what;
+  }
+  const RecordingWriter toNowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC), kDefaultWaitCountNs);
+  EXPECT_FALSE(app::removeUnplayedRecording("/dev/null", toNowhere));
 }
 
 TEST(KeptGames, AFolderThatCannotBeWrittenSaysWhyAndMakesNothing) {

@@ -83,7 +83,9 @@ TEST(PlayGame, AWholeGameRecordedReplaysToTheSameEnd) {
     console.recordTo(&writer);
     ASSERT_EQ(playToGameOver(game), Phase::gameOver);
     ASSERT_EQ(game.state.score, 7810);
-    writer.finish(RecordingEnd::signal, player.now(), 15);
+    // Ended a second later, on the end screens: a replay stops at the end line's time, and
+    // reaches the game's end before it.
+    writer.finish(RecordingEnd::signal, player.now() + 1000 * kNsPerMs, 15);
     RecordProperty("game_ms", static_cast<int>(player.now() / kNsPerMs));
     screen = shownText(game.screen(), 0, 0, 40 * 25);
     state = std::to_string(game.state.lives) + " " + game.state.bodyColumns + game.state.bodyRows;

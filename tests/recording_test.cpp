@@ -106,14 +106,18 @@ TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
 }
 
 TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
-  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  RecordingWriter writer(fd, kDefaultWaitCountNs);
+  TempRecordingFile file;
+  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  // The header is out; then the disk fills up, under the same descriptor.
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ASSERT_EQ(::dup2(full, file.fd), file.fd);
+  ::close(full);
   writer.startClock(0);
-  // 36 bytes of header and 16240 of stick lines, all within the first second and so never
-  // written out, leave less room than a line needs in the 16 KiB buffer, so the lines that
-  // the handler adds must write the buffer out first.
-  for (int i = 0; i <= 1015; ++i) {
+  // 16304 bytes of stick lines, all within the first second and so never written out, leave
+  // less room than a line needs in the 16 KiB buffer, so the lines that the handler adds must
+  // write the buffer out first.
+  for (int i = 0; i <= 1019; ++i) {
     writer.stickSampled(i % 2 == 0 ? sampleOf(1, 2) : sampleOf(3, 2), 0);  // 16 bytes
   }
   EXPECT_EQ(writer.failure(), "");
@@ -122,6 +126,13 @@ TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
   EXPECT_EQ(sim::allocationCount(), before);
   EXPECT_EQ(failure, ENOSPC);
   EXPECT_STREQ(failureText(failure), "No space left on device");
+}
+
+TEST(RecordingWriter, TheHeaderIsWrittenAsTheFileIsMade) {
+  // A window started without the focus once left a file of 0 bytes for minutes.
+  TempRecordingFile file;
+  const RecordingWriter writer(file.fd, 250 * kNsPerUs);
+  EXPECT_EQ(file.text(), "glix-recording 1\nwait-count-us 250\n");
 }
 
 TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -280,6 +281,27 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAndItsSound) {
     ADD_FAILURE() << "a poll after the close went on";
   } catch (const RunEnded& ended) {
     EXPECT_EQ(ended, RunEnded{RunEnded::How::closed});
+  }
+}
+
+// A signal from outside wakes the window's wait and ends the run by it, as the terminal's
+// loop does: the program finishes its recording and keeps the game before it ends by it.
+TEST_F(WindowHostTest, ASignalFromOutsideEndsTheRunThroughTheLoop) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    WindowOptions options;
+    options.fontPath = font.path();
+    options.scale = 1;
+    host.reset();
+    host = std::make_unique<WindowHost>(options, HostParts{clock, sink, stick});
+    ASSERT_EQ(::kill(::getpid(), signal), 0);
+    const TimeNs deadline = host->now() + 30'000 * kNsPerMs;
+    try {
+      host->waitUntil(deadline, false);
+      ADD_FAILURE() << "signal " << signal << " did not end the wait";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended, (RunEnded{RunEnded::How::signal, signal}));
+    }
+    EXPECT_LT(host->now(), deadline);
   }
 }
 

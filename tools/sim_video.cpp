@@ -19,7 +19,9 @@ AudioSink& Simulator::audio() { return video_ ? *video_ : HeadlessHost::audio();
 
 void Simulator::startVideo(const std::string& path) {
   try {
-    const VideoWriter::Settings settings{path, *videoFormatOf(path), kVideoScale, kVideoVolume};
+    // A script names the file it writes again and again: the last run's stands.
+    const VideoWriter::Settings settings{path, *videoFormatOf(path), kVideoScale, kVideoVolume,
+                                         true};
     video_.reset(new VideoWriter(settings, font(), now()));
   } catch (const std::runtime_error& error) {
     // FontError and VideoError: the video cannot be made, so the script cannot go on.

@@ -93,6 +93,15 @@ void Console::sleepWhileIdle() {
 }
 
 void Console::WritingOutHost::waitUntil(TimeNs deadline, bool wakeOnKey) {
+  if (RecordedInput* replay = console_.replay_; replay != nullptr) {
+    const TimeNs stop = replay->stopsAtNs();
+    if (deadline >= stop) {
+      // The recorded run ended during this wait: so does its replay, at the same moment.
+      console_.host_.waitUntil(stop, wakeOnKey);
+      if (console_.host_.now() >= stop) replay->stop();
+      return;
+    }
+  }
   InputRecorder* recorder = console_.recorder_;
   if (recorder == nullptr) {
     console_.host_.waitUntil(deadline, wakeOnKey);

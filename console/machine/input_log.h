@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "console/machine/host.h"
 #include "console/machine/input.h"
 #include "console/machine/units.h"
@@ -27,6 +29,13 @@ class RecordedInput {
   virtual StickReading nextStick() = 0;
   // The unit of delay the recording was made with, which the replay keeps.
   virtual TimeNs waitCountNs() const = 0;
+  // The moment of the host's clock at which the replay ends, whatever the game is doing
+  // then (a run ended from outside ended in the middle of a wait), or kNeverStops. Asked as
+  // each wait of the console begins.
+  static constexpr TimeNs kNeverStops = std::numeric_limits<TimeNs>::max();
+  virtual TimeNs stopsAtNs() const = 0;
+  // Ends the replay there, with the sound, by throwing as a read past the recording does.
+  [[noreturn]] virtual void stop() = 0;
 };
 
 }  // namespace glix

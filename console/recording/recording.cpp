@@ -104,6 +104,9 @@ RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
   append(" ");
   appendNumber(waitCountNs / kNsPerUs);
   endLine();
+  // Out at once: a file that exists is a recording from its first moment, and a disk that
+  // takes nothing is known before the game.
+  writeOut();
   openWriter = this;
 }
 

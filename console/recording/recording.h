@@ -28,7 +28,8 @@ namespace glix {
 // handler can still finish the file without allocating.
 class RecordingWriter final : public InputRecorder {
  public:
-  // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header.
+  // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header, which is
+  // written at once.
   RecordingWriter(int fd, TimeNs waitCountNs);
   ~RecordingWriter() override;
   RecordingWriter(const RecordingWriter&) = delete;

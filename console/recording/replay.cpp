@@ -261,16 +261,32 @@ void ReplayInput::runOut(bool readingKeys) {
                           "sample left, only key reads from this line on"}};
   }
   const auto& end = recording_.end;
-  if (recording_.cutLine) throw ReplayEnded{describeCutLine(*recording_.cutLine)};
-  if (!end) throw ReplayEnded{std::string(kNoEndLine)};
-  if (end->how == RecordingEnd::quit || end->how == RecordingEnd::error) {
+  if (end && !recording_.cutLine &&
+      (end->how == RecordingEnd::quit || end->how == RecordingEnd::error)) {
     // The program ended by itself there, as it does in a true replay before reading more.
     throw ReplayMismatch{{end->line, "the recording says the game ended here (" +
                                          describeEnd(end->how, end->signal) +
                                          "), but the game reads on"}};
   }
   // The program went on showing its last screen until it was ended; so does the replay.
-  sleepUntil(host_, originNs_ + end->atNs);
+  if (end && !recording_.cutLine) sleepUntil(host_, originNs_ + end->atNs);
+  stop();
+}
+
+TimeNs ReplayInput::stopsAtNs() const {
+  if (!allRead()) return kNeverStops;
+  const auto& end = recording_.end;
+  if (recording_.cutLine || !end) return originNs_ + recording_.lengthNs();
+  if (end->how == RecordingEnd::quit || end->how == RecordingEnd::error) return kNeverStops;
+  return originNs_ + end->atNs;
+}
+
+void ReplayInput::stop() {
+  // The sound ended with the recorded run, rather than playing on after it.
+  host_.audio().stopAll(host_.now());
+  const auto& end = recording_.end;
+  if (recording_.cutLine) throw ReplayEnded{describeCutLine(*recording_.cutLine)};
+  if (!end) throw ReplayEnded{std::string(kNoEndLine)};
   throw ReplayEnded{"the recording was cut short here: " + describeEnd(end->how, end->signal)};
 }
 

@@ -93,12 +93,20 @@ class ReplayInput final : public RecordedInput {
   KeyString nextKey() override;
   StickReading nextStick() override;
   TimeNs waitCountNs() const override { return recording_.waitCountNs; }
+  // Once every input is read: the end line's time of a run ended from outside (a signal, a
+  // closed window, a failure), or the last key read's of a recording without an end line,
+  // which the program cannot have outlived by more than its next wait.
+  TimeNs stopsAtNs() const override;
+  [[noreturn]] void stop() override;
 
   // After the program ended by itself: the first input it left unread, if any.
   std::optional<RecordingError> unreadInput() const;
 
  private:
   [[noreturn]] void runOut(bool readingKeys);
+  bool allRead() const {
+    return keyRun_ == recording_.keys.size() && stickRun_ == recording_.sticks.size();
+  }
 
   const Recording& recording_;
   Host& host_;

@@ -98,14 +98,10 @@ bool FramePresenter::drawPart(PictureRect changed, const ScalePlan& plan, std::s
                           plan.place.width == scaleX * picture_.pictureWidth() &&
                           plan.place.height == scaleY * picture_.pictureHeight();
   // A renderer that does not keep its output between frames must draw it all again.
-  if (!wholeScale || !keepsItsSurface_) return false;
-  const SDL_Rect source{changed.x, changed.y, changed.width, changed.height};
-  const SDL_Rect target{plan.place.x + changed.x * scaleX, plan.place.y + changed.y * scaleY,
-                        changed.width * scaleX, changed.height * scaleY};
-  if (SDL_RenderCopy(renderer_, texture_, &source, &target) != 0) {
-    problem = failed("SDL_RenderCopy");
-    return true;
-  }
+  if ((!wholeScale && !plan.blend) || !keepsItsSurface_) return false;
+  SDL_Rect target{};
+  problem = scaler_->drawPart(texture_, picture_, changed, plan, target);
+  if (!problem.empty()) return true;
   // Drawn into the window's surface; only that part of it goes to the display.
   if (SDL_RenderFlush(renderer_) != 0) {
     problem = failed("SDL_RenderFlush");
@@ -137,7 +133,7 @@ std::string FramePresenter::drawWhole(const TextScreen* screen) {
   const ScalePlan plan =
       planScaling(width, height, picture_.pictureWidth(), picture_.pictureHeight(), crtAspect_);
   if (problem.empty()) {
-    problem = scaler_->draw(texture_, picture_.pictureWidth(), picture_.pictureHeight(), plan);
+    problem = scaler_->draw(texture_, picture_, plan);
   }
   if (!problem.empty()) {
     // Drawn whole at the next frame, with textures made afresh in case the device lost them.

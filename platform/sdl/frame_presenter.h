@@ -16,8 +16,8 @@ namespace glix {
 // Puts the screen's picture in the window, and only when it changed: a frame draws the cells
 // that changed since the last, uploads only their area to the picture's texture and, where
 // the renderer keeps its window surface between frames (SDL's software renderer), sends only
-// that area to the display. A frame is whole when asked (an expose, a lost device), when the
-// window's size changed, or where the picture is blended to its size.
+// that area to the display, at a whole scale and at any other (SharpScaler). A frame is
+// whole when asked (an expose, a lost device) and when the window's size changed.
 class FramePresenter {
  public:
   FramePresenter(SDL_Window* window, SDL_Renderer* renderer, ScreenPicture& picture,

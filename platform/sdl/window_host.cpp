@@ -179,9 +179,11 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
   frameIntervalNs_ = presenter_->frameIntervalNs();
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
+  endSignals_.emplace();
 }
 
 WindowHost::~WindowHost() {
+  endSignals_.reset();
   {
     const X11WindowWatch::Drawing drawing;
     presenter_.reset();
@@ -205,6 +207,7 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
   };
   switch (event.type) {
     case SDL_QUIT: closed_ = true; break;
+
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -228,7 +231,11 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
       presenter_->deviceReset();
       [[fallthrough]];
     case SDL_RENDER_TARGETS_RESET: needPresent_ = true; break;
-    default: break;
+    default:
+      if (const auto signal = endSignals_ ? endSignals_->signalOf(event) : std::nullopt) {
+        events.emplace_back(RunEnded{RunEnded::How::signal, *signal});
+      }
+      break;
   }
 }
 

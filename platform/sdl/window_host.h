@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/picture/default_font.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/window_keys.h"
 #include "platform/sdl/x11_window_watch.h"
@@ -45,7 +47,8 @@ bool windowAvailable();
 // The game in a window of its own: the text screen in a PC font and colours, scaled sharply
 // and centred on black, keys from the window's keyboard focus. The game pauses by Esc and
 // the Pause key, while the window is minimised or hidden and when it loses the focus; Esc,
-// Pause or a click on the picture goes on. Closing the window ends the run as RunEnded::closed.
+// Pause or a click on the picture goes on. Closing the window ends the run as RunEnded::closed,
+// and a signal from outside (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) as RunEnded::signal.
 class WindowHost final : private HostBackend, public LoopHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.
@@ -97,6 +100,7 @@ class WindowHost final : private HostBackend, public LoopHost {
   // Frames are shown at most once a display frame; faster changes are gathered into one.
   TimeNs frameIntervalNs_ = 0;
   std::unique_ptr<X11WindowWatch> watch_;
+  std::optional<EndSignals> endSignals_;  // while SDL's video runs
   bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)

@@ -212,14 +212,4 @@ bool SignalWatch::stopProcess(int signal) {
   return stopped;
 }
 
-void endBySignal(int signal) {
-  (void)install(signal, SIG_DFL, 0);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signal);
-  (void)pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  (void)std::raise(signal);
-  std::_Exit(128 + signal);
-}
-
 }  // namespace glix

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/common/end_by_signal.h"
+
 namespace glix {
 
 // The signals the terminal host answers. Their handlers only note what came, and the host
@@ -53,8 +55,5 @@ class SignalWatch {
   sigset_t savedMask_{};
   sigset_t waitMask_{};
 };
-
-// Ends the process by `signal` with its default action, as if it had never been caught.
-[[noreturn]] void endBySignal(int signal);
 
 }  // namespace glix

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "console/command_line/text_lines.h"
@@ -58,10 +59,14 @@ std::string baseOf(const std::string& path) {
 
 }  // namespace
 
-PendingFile::PendingFile(const std::string& path) : path_(path) {
+PendingFile::PendingFile(const std::string& path, bool replace) : path_(path), replace_(replace) {
   const std::string template_ = folderOf(path) + "/." + baseOf(path) + ".XXXXXX";
   if (baseOf(path).empty() || template_.size() >= sizeof pendingName) {
     throw VideoError("cannot write " + shown(path) + ": not a file name");
+  }
+  struct stat status {};
+  if (!replace && lstat(path.c_str(), &status) == 0) {
+    throw VideoError("cannot write " + shown(path) + ": it is there already");
   }
   std::string name = template_;
   // mkostemp creates the file O_EXCL, readable by its owner alone until it is whole.
@@ -85,6 +90,19 @@ void PendingFile::discard() {
   unwatchSignals();
 }
 
+bool PendingFile::takeFinalName() const {
+  if (replace_) return rename(temporary_.c_str(), path_.c_str()) == 0;
+  // Never over a file that took the name while the video was written.
+  if (renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that rename: a link fails as well on a name that is taken.
+  if (link(temporary_.c_str(), path_.c_str()) != 0) return false;
+  unlink(temporary_.c_str());
+  return true;
+}
+
 void PendingFile::commit() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -98,7 +116,7 @@ void PendingFile::commit() {
     throw VideoError("cannot write " + shown(path_) + ": " +
                      std::strerror(whole ? closeFailure : failure));
   }
-  if (rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (!takeFinalName()) {
     const int renameFailure = errno;
     discard();
     throw VideoError("cannot write " + shown(path_) + ": " + std::strerror(renameFailure));

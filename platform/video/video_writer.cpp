@@ -33,7 +33,7 @@ TimeNs sampleNs(std::int64_t sample) {
 VideoWriter::VideoWriter(const Settings& settings, const PsfFont& font, TimeNs origin)
     : format_(settings.format),
       origin_(origin),
-      file_(settings.path),
+      file_(settings.path, settings.replace),
       picture_(font, settings.format == VideoFormat::gif ? kColourIndices : kTextPalette),
       encoder_(file_.fd(), settings.path, settings.format, picture_.pictureWidth(),
                picture_.pictureHeight(), settings.scale),

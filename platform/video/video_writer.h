@@ -27,7 +27,8 @@ class VideoWriter final : public AudioSink {
     std::string path;
     VideoFormat format;
     int scale;
-    int volume;  // as the window's, 0 to 100
+    int volume;    // as the window's, 0 to 100
+    bool replace;  // a file already of that name is written over; else it stays, refused
   };
 
   // `origin` is the clock's reading at the video's start. Throws VideoError.

@@ -1,8 +1,8 @@
 # Every game is kept without asking: a game lost in an 80x25 tmux pane lands in the folder
 # and in glix --games; --replay last and --replay 1 --speed 8 play it to the same end screen
 # (the fast one in well under its time) and keep nothing; a run ended at the title and
-# --no-keep keep nothing; a folder
-# that cannot be made costs one line after the game, which plays all the same.
+# --no-keep keep nothing; a folder that cannot be made costs one line after the game, which
+# plays all the same; a game ended by a signal prunes the old ones as Q does.
 source "$(dirname "$0")/terminal_tmux.bash"
 GAMES="$WORK/.local/state/glix/games"
 
@@ -90,5 +90,17 @@ joined() { tmux_ capture-pane -p -J -t glix; }  # a long line as one, not as the
 [ "$(joined | grep -c '^glix:')" = 1 ] || fail "the unwritable folder printed: $(joined | grep '^glix:')"
 joined | grep -q "^glix: this game was not kept: cannot make the folder $WORK/file/glix: Not a directory$" ||
   fail "the unwritable folder says: $(joined | grep '^glix:')"
+
+# Ctrl+C, SIGTERM and SIGHUP end a game as often as Q does: the old games are pruned then too.
+stop_tmux
+for i in $(seq -w 10 39); do
+  printf 'glix-recording 1\nwait-count-us 1000\nend signal 2 +500\n' >"$GAMES/glix-20200101T0000${i}Z.glixrec"
+done
+before=$(kept_count)
+GLIX_ARGS="--mute" start_glix || fail "glix did not start"
+expect_title
+kill -INT "$(glix_pid)"
+expect_exit_status 130
+[ "$(kept_count)" -le 30 ] || fail "a game ended by SIGINT pruned nothing: $before kept before, $(kept_count) after"
 
 finish

@@ -75,11 +75,25 @@ CASES
 run --replay "$GAME" --video "$WORK/out/no/such/game.webm"
 [ "$(wc -l <<<"$err")" = 1 ] || fail "a refused path says more than one line: '$err'"
 
-# A file already there is replaced only once the new one is whole; an export interrupted
-# by Ctrl+C (SIGINT) or SIGTERM leaves it as it was and nothing of its own.
+# A file already there is never written over unasked, as F12's pictures never are; --force
+# replaces it.
+echo "before" >"$WORK/out/game.mp4"
+run --replay "$GAME" --video "$WORK/out/game.mp4"
+[ "$status" = 1 ] && [ "$err" = "glix-video: cannot write $WORK/out/game.mp4: it is there already (--force writes over it)" ] ||
+  fail "an export over a file exits $status and says '$err'"
+[ "$(cat "$WORK/out/game.mp4")" = "before" ] || fail "an export without --force changed game.mp4"
+run --replay "$GAME" --video "$WORK/out/game.mp4" --force --scale 1
+[ "$status" = 0 ] && [ "$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$WORK/out/game.mp4" | head -n 1)" = h264 ] ||
+  fail "--force did not replace game.mp4: $status '$err'"
+run --replay "$GAME" --force
+[ "$status" = 2 ] && [ "$(head -n 1 <<<"$err")" = "glix: option '--force' needs --video" ] ||
+  fail "--force without --video exits $status and says '$err'"
+
+# With --force, a file already there is replaced only once the new one is whole; an export
+# interrupted by Ctrl+C (SIGINT) or SIGTERM leaves it as it was and nothing of its own.
 for signal in INT TERM; do
   echo "before" >"$WORK/out/game.mp4"
-  env -u DISPLAY "$GLIX" --replay "$GAME" --video "$WORK/out/game.mp4" --scale 4 </dev/null \
+  env -u DISPLAY "$GLIX" --replay "$GAME" --video "$WORK/out/game.mp4" --force --scale 4 </dev/null \
     >/dev/null 2>&1 &
   pid=$!
   sleep 0.5

@@ -1,35 +1,39 @@
 // Measures the page in headless Chromium and Firefox: the bytes a first visit takes over the
-// wire (as a plain web server sends them, and what gzip would make of them), how long from the
-// start of loading until the title's first frame, and the CPU all the browser's processes take
-// at the skill prompt and in play. A measurement, not a test: it prints figures and checks
+// wire (as a plain web server sends them, and as the site's .gz and .br beside them), how long
+// from the start of loading until the title's first frame, and the CPU all the browser's
+// processes take at the skill prompt and in play. A measurement, not a test: it prints figures and checks
 // nothing.
 //   node tests/web/measure.js [SECONDS]      (GLIX_BROWSERS=chromium,firefox picks)
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
     require('./glix_page.js');
 
 const seconds = Number(process.argv[2]) || 10;
 const kTicksPerSecond = 100;  // the kernel's USER_HZ, the unit of /proc/PID/stat's times
 
-// The bytes each file of a first visit took, and gzipped.
+// The bytes each file of a first visit took, and as the .gz and .br beside it that a server
+// may send instead (the file itself where it is compressed already).
 function wire(sent) {
   let total = 0;
-  let packed = 0;
+  let gzipped = 0;
+  let brotli = 0;
   for (const [name, bytes] of Object.entries(sent).sort()) {
     const file = path.join(kSite, name === '/' ? 'index.html' : name);
-    const gzipped = name.endsWith('.gz') || name.endsWith('.png') ? bytes :
-        zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+    const packedAs = (suffix) =>
+        fs.existsSync(`${file}${suffix}`) ? fs.statSync(`${file}${suffix}`).size : bytes;
+    const gz = packedAs('.gz');
+    const br = packedAs('.br');
     total += bytes;
-    packed += gzipped;
+    gzipped += gz;
+    brotli += br;
     console.log(`  ${name.padEnd(28)} ${String(bytes).padStart(8)} bytes, ${
-        String(gzipped).padStart(7)} gzipped`);
+        String(gz).padStart(7)} .gz, ${String(br).padStart(7)} .br`);
   }
   console.log(`  ${'in all'.padEnd(28)} ${String(total).padStart(8)} bytes, ${
-      String(packed).padStart(7)} gzipped`);
+      String(gzipped).padStart(7)} .gz, ${String(brotli).padStart(7)} .br`);
 }
 
 // CPU seconds so far of a process and all its descendants, from /proc.

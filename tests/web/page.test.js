@@ -118,10 +118,15 @@ for (const engine of kEngines) {
         }
       }
       // The next screen comes with a higher revision, told by an event.
-      const heard = game.page.evaluate(() => new Promise((resolve) => addEventListener(
-          'glix-screen', (event) => resolve(event.detail), {once: true})));
+      // The listener is in place before the key is sent: an evaluation still on its way could
+      // otherwise come after the key's screen and wait for ever.
+      await game.page.evaluate(() => {
+        window.heardRevision = new Promise((resolve) => addEventListener(
+            'glix-screen', (event) => resolve(event.detail), {once: true}));
+      });
       await game.page.keyboard.press('1');
-      assert.ok(await heard > cells.revision, 'a new revision is told');
+      assert.ok(await game.page.evaluate(() => window.heardRevision) > cells.revision,
+                'a new revision is told');
       await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
       const next = await game.page.evaluate(() => glixPage.screenCells());
       assert.ok(next.revision > cells.revision);

@@ -6,6 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const {after, before, describe, test} = require('node:test');
 const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
     require('./glix_page.js');
@@ -35,8 +36,18 @@ test('the site folder holds the site and nothing of the build', () => {
                         'manifest.webmanifest', 'sw.js', 'icons/glix-192.png']) {
     assert.ok(files.includes(needed), `${needed} is in the site`);
   }
-  const strangers = files.filter((file) => !/^(icons\/)?[\w.-]+\.(html|js|css|wasm|webmanifest|psf\.gz|png)$/.test(file));
+  // Beside each file that compresses, its .gz and .br for servers that send them as they are.
+  const packed = files.filter((file) => /\.(html|js|css|wasm|webmanifest)\.(gz|br)$/.test(file));
+  const served = files.filter((file) => !packed.includes(file));
+  const strangers = served.filter((file) => !/^(icons\/)?[\w.-]+\.(html|js|css|wasm|webmanifest|psf\.gz|png)$/.test(file));
   assert.deepEqual(strangers, [], 'no build file (CMakeCache.txt, Makefile, .a) in the site');
+  for (const file of served.filter((name) => /\.(html|js|css|wasm|webmanifest)$/.test(name))) {
+    const bytes = fs.readFileSync(path.join(kSite, file));
+    assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(kSite, `${file}.gz`))).equals(bytes),
+              `${file}.gz holds ${file}`);
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(kSite, `${file}.br`))).equals(bytes),
+              `${file}.br holds ${file}`);
+  }
 
   const manifest = JSON.parse(fs.readFileSync(path.join(kSite, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.name, 'GLIX');
@@ -55,7 +66,7 @@ test('the site folder holds the site and nothing of the build', () => {
   assert.ok(site, 'scripts/web wrote the site into the worker');
   const {version, files: kept} = Function(`return ${site[1]}`)();
   assert.match(version, /^[0-9a-f]{16}$/);
-  assert.deepEqual([...kept].sort(), ['./', ...files.filter((file) => file !== 'sw.js')].sort());
+  assert.deepEqual([...kept].sort(), ['./', ...served.filter((file) => file !== 'sw.js')].sort());
 });
 
 for (const engine of kEngines) {

@@ -31,13 +31,7 @@ const glixReplayAsked = (() => {
         break;
       }
     }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
+    return new Uint8Array(await new Blob(chunks).arrayBuffer());
   }
 
   async function fromLink(packed, limit) {

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/board_commands.h"
 #include "app/kept_games.h"
 #include "app/key_file.h"
 #include "app/options.h"
@@ -319,9 +320,11 @@ int play(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A fault in any host still finishes the recording that is open.
-  glix::setFaultCleanup(
-      [](int signal) { (void)glix::RecordingWriter::finishFromSignalHandler(signal); });
+  // A fault in any host gives the terminal back and finishes the open recording.
+  const glix::FaultGuard faults([](int signal) {
+    glix::TerminalSession::restoreFromSignalHandler();
+    (void)glix::RecordingWriter::finishFromSignalHandler(signal);
+  });
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const glix::app::ParsedOptions parsed = glix::app::parseOptions(arguments);
   if (!parsed.error.empty()) {
@@ -337,5 +340,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.listGames) return listGames();
+  if (!parsed.options.postWhat.empty()) {
+    return glix::app::postToBoard(parsed.options.postWhat, parsed.options.boardUrl,
+                                  parsed.options.playerName, keptFolder());
+  }
+  if (!parsed.options.boardUrl.empty()) return glix::app::showBoard(parsed.options.boardUrl);
   return play(parsed.options);
 }

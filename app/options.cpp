@@ -125,6 +125,23 @@ std::string setGames(Options& options, std::string_view) {
   return {};
 }
 
+std::string setPost(Options& options, std::string_view value) {
+  if (value.empty()) return "needs last, best, a number of the --games list or a file";
+  options.postWhat = value;
+  return {};
+}
+
+std::string setBoard(Options& options, std::string_view value) {
+  if (value.empty()) return "needs the board's address, http://HOST:PORT";
+  options.boardUrl = value;
+  return {};
+}
+
+std::string setName(Options& options, std::string_view value) {
+  options.playerName = value;
+  return {};
+}
+
 constexpr std::array kOptions = {
     OptionSpec{"--help", "", "show this help and exit", setHelp, "-h"},
     OptionSpec{"--version", "", "show the version and exit", setVersion, "-v"},
@@ -166,6 +183,17 @@ constexpr std::array kOptions = {
     OptionSpec{"--games", "", "list the games kept in $XDG_STATE_HOME/glix/games and exit",
                setGames},
     OptionSpec{"--no-keep", "", "do not keep the games of this run", setNoKeep},
+    OptionSpec{"--post", "GAME",
+               "post GAME (last, best, a number of the --games list or a file) to the --board "
+               "under --name, print its place and where to watch it, and exit",
+               setPost},
+    OptionSpec{"--board", "URL",
+               "the board of proven games at URL (a glix-server); alone, list it and exit",
+               setBoard},
+    OptionSpec{"--name", "NAME",
+               "with --post: the name to post under (1 to 16 letters, digits, "
+               "blanks, '-', '_' or '.')",
+               setName},
 };
 
 constexpr std::string_view kWhatItIs =
@@ -244,6 +272,12 @@ ParsedOptions parseOptions(const std::vector<std::string_view>& arguments) {
   }
   if (parsed.options.replaySpeed != 1 && parsed.options.replayPath.empty()) {
     parsed.error = "option '--speed' needs --replay";
+  }
+  const Options& o = parsed.options;
+  if (!o.postWhat.empty() && (o.boardUrl.empty() || o.playerName.empty())) {
+    parsed.error = "option '--post' needs --board URL and --name NAME";
+  } else if (!o.playerName.empty() && o.postWhat.empty()) {
+    parsed.error = "option '--name' goes with --post";
   }
   return parsed;
 }

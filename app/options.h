@@ -38,6 +38,9 @@ struct Options {
   int replaySpeed = 1;      // 1, 2, 4 or 8 times the recorded pace
   bool keep = true;         // every game played is kept (app/kept_games.h)
   bool listGames = false;   // --games: list the kept games and exit
+  std::string postWhat;     // --post: last, best, N or a file, for the board at boardUrl
+  std::string boardUrl;     // --board: alone, list the board and exit
+  std::string playerName;   // --name: who posts
 };
 
 // One option of the command line. Adding an option is adding a row to the table.

@@ -1,4 +1,5 @@
 // glix in a browser page: the game on the web host, until the player quits.
+#include <emscripten.h>
 #include <fcntl.h>
 
 #include <cmath>
@@ -24,6 +25,24 @@
 #include "platform/web/web_stick.h"
 #include "runs/checked_recording.h"
 #include "runs/run_game.h"
+
+namespace {
+
+// The game's recording while it is written, for the page to write out on demand.
+struct OpenRecording {
+  glix::RecordingWriter* writer = nullptr;
+  glix::Host* clock = nullptr;
+} openRecording;
+
+}  // namespace
+
+// The page calls this before it posts the game being played (from the end screen): the reads
+// since the last key are written out, so that the file holds the game to where it waits.
+extern "C" EMSCRIPTEN_KEEPALIVE void glix_write_out_recording() {
+  if (openRecording.writer != nullptr) {
+    openRecording.writer->writeOutEverything(openRecording.clock->now());
+  }
+}
 
 namespace {
 
@@ -62,6 +81,10 @@ std::string play(const glix::PsfFont& font) {
   glix::app::FastHost fast(host, recording ? glix::web::replaySpeedAsked() : 1);
   glix::RunDescription description;
   std::optional<glix::RecordingWriter> recorder;
+  // However play ends, the page can no longer reach the writer.
+  struct ForgetRecording {
+    ~ForgetRecording() { openRecording = {}; }
+  } forgetRecording;
   if (recording) {
     description.replay = &*recording;
   } else {
@@ -84,6 +107,7 @@ std::string play(const glix::PsfFont& font) {
     if (fd >= 0) {
       recorder.emplace(fd, description.waitCountNs);
       description.recorder = &*recorder;
+      openRecording = {&*recorder, &fast};
     }
   }
   glix::GameRun run(fast, description);

@@ -15,6 +15,8 @@ namespace {
 
 using namespace glix::server;
 
+constexpr const char* kBoardHeader = "X-Glix-Board";
+
 // The operator's commands: hide or show one entry, then exit.
 int changeEntry(BoardStore& store, const std::string& id, bool hidden) {
   if (!store.setHidden(id, hidden)) {
@@ -63,7 +65,11 @@ int serve(const ServerOptions& options) {
   HttpServer server(options.address, options.port, options.limits, pool,
                     [&api, &site](HttpRequest& request) -> Handled {
                       if (request.path.starts_with(BoardApi::kPrefix)) return api.handle(request);
-                      return site.serve(request);
+                      // The page looks for this before it asks for the board, so that a
+                      // site on any other host shows none, without a failed request.
+                      HttpResponse response = site.serve(request);
+                      response.headers.emplace_back(kBoardHeader, "api/");
+                      return response;
                     });
   const bool v6 = options.address.find(':') != std::string::npos;
   std::printf("glix-server: serving http://%s%s%s:%u/ with the board in %s\n", v6 ? "[" : "",

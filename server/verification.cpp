@@ -4,7 +4,7 @@
 #include "console/machine/utf8.h"
 #include "console/recording/recording_format.h"
 #include "console/recording/replay.h"
-#include "runs/game_summary.h"
+#include "runs/checked_recording.h"
 
 namespace glix::server {
 
@@ -21,10 +21,6 @@ bool isStorableText(std::string_view text) {
     if (step == Utf8Decoder::Step::invalid || step == Utf8Decoder::Step::broken) return false;
   }
   return decoder.feed('\n') == Utf8Decoder::Step::character;
-}
-
-std::string lineMessage(const RecordingError& error) {
-  return "line " + std::to_string(error.line) + ": " + error.message;
 }
 
 std::int64_t readsOf(const Recording& recording) {
@@ -46,7 +42,7 @@ std::variant<ProvenFacts, Refusal> verifyRecording(std::string_view text,
   if (!isStorableText(text)) return Refusal{"a recording is text, and this one holds other bytes"};
   auto parsed = parseRecording(text);
   if (const auto* error = std::get_if<RecordingError>(&parsed)) {
-    return Refusal{lineMessage(*error)};
+    return Refusal{describeRecordingError(*error, "")};
   }
   const Recording& recording = std::get<Recording>(parsed);
   if (recording.waitCountNs != kDefaultWaitCountNs) {
@@ -58,12 +54,15 @@ std::variant<ProvenFacts, Refusal> verifyRecording(std::string_view text,
     return Refusal{"the recording is longer than this board proves (" +
                    std::to_string(limits.longestRunNs / 60'000'000'000) + " minutes of play)"};
   }
-  const PlayedRun run = playRecordedGames(recording);
-  if (run.error) return Refusal{lineMessage(*run.error)};
+  // The one check of glix --replay and glix-sim: read again and played through.
+  auto checked = loadCheckedRecording(text);
+  if (const auto* error = std::get_if<RecordingError>(&checked)) {
+    return Refusal{describeRecordingError(*error, "")};
+  }
+  const RunResult& run = std::get<CheckedRecording>(checked).played;
   const PlayedGame* best = nullptr;
   for (const PlayedGame& game : run.games) {
-    if (!game.finished) continue;
-    if (best == nullptr || game.score > best->score) best = &game;
+    if (game.finished && (best == nullptr || game.score > best->score)) best = &game;
   }
   if (best == nullptr) {
     return Refusal{run.games.empty()

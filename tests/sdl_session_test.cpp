@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 
 #include "platform/audio/sound_options.h"
 #include "sdl_fixture.h"
@@ -86,14 +85,18 @@ TEST(SdlSessionTest, SignalsFromOutsideReachTheProgramsThreadNotSdls) {
   SteadyHost host;
   SdlSession session(SoundOptions{}, host.clock());
   ASSERT_NE(session.speaker(), nullptr);  // so SDL's audio thread runs
-  // With this thread blocking it, the signal goes to any thread that does not.
+  // With this thread blocking it, the signal goes to any thread that does not. When SDL's
+  // all block it too, it waits for this one, which takes it at once; a thread of SDL's would
+  // have run the handler instead, and then the wait gives up.
   sigset_t usr1;
   sigemptyset(&usr1);
   sigaddset(&usr1, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
   kill(getpid(), SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const timespec giveUp{5, 0};
+  EXPECT_EQ(sigtimedwait(&usr1, nullptr, &giveUp), SIGUSR1) << "taken by one of SDL's threads";
   EXPECT_EQ(handledOn.load(), 0) << "handled on one of SDL's threads";
+  kill(getpid(), SIGUSR1);
   pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);  // now it is handled here
   EXPECT_EQ(handledOn.load(), static_cast<pid_t>(syscall(SYS_gettid)));
   sigaction(SIGUSR1, &saved, nullptr);

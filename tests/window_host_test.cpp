@@ -333,8 +333,13 @@ TEST(WindowClose, LeavesASleepingSpeakerAsleep) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_THROW(host.pollInput(), RunEnded);
-  // The speaker's own thread opens the device when woken; time enough for it to do so.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The speaker's own thread opens the device when woken: once it has seen all it was
+  // handed and sleeps again, the device is as it stays.
+  const auto settledBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!speaker->settled() && std::chrono::steady_clock::now() < settledBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(speaker->settled());
   EXPECT_FALSE(speaker->awake()) << "closing woke the speaker";
   EXPECT_EQ(speaker->wakeUps(), wakeUps);
 }

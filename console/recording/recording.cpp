@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -19,10 +20,21 @@ RecordingWriter* volatile openWriter = nullptr;
 // Set while the game's thread is inside the writer: a handler must not touch its state then.
 volatile std::sig_atomic_t busy = 0;
 
+// What a handler on this thread may see is ordered by these fences: no write to the writer's
+// state is moved by the compiler out of the busy scope, nor past the moment a line counts as
+// complete or the writer as open.
+void handlerFence() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
 // Marks the writer busy for a scope.
 struct Busy {
-  Busy() { busy = 1; }
-  ~Busy() { busy = 0; }
+  Busy() {
+    busy = 1;
+    handlerFence();
+  }
+  ~Busy() {
+    handlerFence();
+    busy = 0;
+  }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
 };
@@ -107,6 +119,7 @@ RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
   // Out at once: a file that exists is a recording from its first moment, and a disk that
   // takes nothing is known before the game.
   writeOut();
+  handlerFence();
   openWriter = this;
 }
 
@@ -185,6 +198,15 @@ void RecordingWriter::writeOutIfDue(TimeNs now) {
   writeOutNow(now);
 }
 
+void RecordingWriter::writeOutEverything(TimeNs now) {
+  if (finished_) return;
+  const Busy guard;
+  closeEmptyRun();
+  closeStickRun();
+  lastFlushNs_ = now;
+  writeOut();
+}
+
 void RecordingWriter::writeOutNow(TimeNs now) {
   lastFlushNs_ = now;
   // A long run goes out too, split where it stands.
@@ -252,6 +274,7 @@ void RecordingWriter::appendTime(TimeNs now) {
 
 void RecordingWriter::endLine() {
   append("\n");
+  handlerFence();
   committed_ = building_;
 }
 

@@ -49,6 +49,11 @@ class RecordingWriter final : public InputRecorder {
   // has just woken from a long wait in busy play (a delay, a full tone queue).
   void writeOutIfDue(TimeNs now) override;
 
+  // Closes the runs open now and writes everything out: for a program that hands the file on
+  // while the game waits at a prompt (the page posting a game from its end screen), so that
+  // the file holds every read so far.
+  void writeOutEverything(TimeNs now);
+
   // Empty while the file takes everything; else why the recording stopped.
   std::string failure() const;
   bool finished() const { return finished_; }

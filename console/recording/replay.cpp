@@ -215,11 +215,17 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
 }
 
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path) {
+  auto text = readRecordingText(path);
+  if (auto* error = std::get_if<RecordingError>(&text)) return std::move(*error);
+  return parseRecording(std::get<std::string>(text));
+}
+
+std::variant<std::string, RecordingError> readRecordingText(const std::string& path) {
   FileText file = readCheckedFile(path, kRecordingFileRules);
   if (!file.error.empty()) {
     return RecordingError{0, "cannot read the recording " + shown(path) + ": " + file.error};
   }
-  return parseRecording(file.text);
+  return std::move(file.text);
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)

@@ -68,6 +68,8 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text);
 // kLargestRecordingBytes. A file that cannot be read at all is an error on line 0, whose
 // message names the file and says why.
 std::variant<Recording, RecordingError> readRecordingFile(const std::string& path);
+// ... and the file's text alone, read by the same rules, for a program that sends it on.
+std::variant<std::string, RecordingError> readRecordingText(const std::string& path);
 
 // Thrown out of a read that the recording has no input for any more: it ends here, cut
 // short before the program ended.

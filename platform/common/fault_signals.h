@@ -10,10 +10,18 @@ namespace glix {
 inline constexpr std::array kFaultSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
                                              SIGILL,  SIGSYS,  SIGTRAP};
 
-// What a host's fault handler does, after giving back what it holds and before the process
-// ends by the signal: the program's own last words (finishing the open recording), which the
-// hosts cannot know. It must be safe in a signal handler.
-void setFaultCleanup(void (*cleanup)(int signal));
-void runFaultCleanup(int signal);
+// The one way out on a fault, whichever host plays: armed by the program, once, before any
+// host starts, with its last words (the terminal given back, the open recording finished),
+// which must be safe in a signal handler. The process then ends by the signal as it would
+// have. The handlers run on a stack of their own, so that a stack overflow gets there too.
+// While it lives, no other part installs a handler for these signals.
+class FaultGuard {
+ public:
+  using LastWords = void (*)(int signal);
+  explicit FaultGuard(LastWords lastWords);
+  ~FaultGuard();  // the defaults back
+  FaultGuard(const FaultGuard&) = delete;
+  FaultGuard& operator=(const FaultGuard&) = delete;
+};
 
 }  // namespace glix

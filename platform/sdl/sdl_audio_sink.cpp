@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "platform/audio/speaker_steps.h"
 #include "platform/common/fault_signals.h"
 
 namespace glix {
@@ -90,6 +91,7 @@ void SdlAudioSink::closeDevice() {
 void SdlAudioSink::keepAwakeUntil(Steady::time_point until) {
   const std::lock_guard lock(mutex_);
   awakeUntil_ = std::max(awakeUntil_, until);
+  ++askedChanges_;
   // An open device is watched until its time is up anyway; only a sleeping one needs waking.
   if (device_ == 0) changed_.notify_one();
 }
@@ -105,6 +107,7 @@ void SdlAudioSink::setPaused(bool paused) {
   renderer_->setPaused(paused);
   const std::lock_guard lock(mutex_);
   paused_ = paused;
+  ++askedChanges_;
   // Paused, nothing sounds: the device sleeps at once. Going on, it wakes for what waits.
   if (!paused) awakeUntil_ = std::max(awakeUntil_, Steady::now() + kStayAwake);
   changed_.notify_one();
@@ -113,6 +116,11 @@ void SdlAudioSink::setPaused(bool paused) {
 bool SdlAudioSink::awake() const {
   const std::lock_guard lock(mutex_);
   return device_ != 0;
+}
+
+bool SdlAudioSink::settled() const {
+  const std::lock_guard lock(mutex_);
+  return waiting_ && seenChanges_ == askedChanges_;
 }
 
 int SdlAudioSink::wakeUps() const {
@@ -127,34 +135,30 @@ void SdlAudioSink::watch() {
   Steady::time_point retryAt{};
   std::unique_lock lock(mutex_);
   while (!ending_) {
-    const Steady::time_point now = Steady::now();
-    const bool wanted = !paused_ && now < awakeUntil_;
-    if (device_ == 0 && wanted && now >= retryAt) {
+    const SpeakerView view{device_ != 0,  paused_,     device_ != 0 && renderer_->quiet(),
+                           Steady::now(), awakeUntil_, retryAt};
+    const SpeakerStep step = nextSpeakerStep(view);
+    if (step == SpeakerStep::open || step == SpeakerStep::close) {
       lock.unlock();
-      SDL_AudioSpec asked = spec_;
-      std::string error;
-      if (!openDevice(asked, 0, error)) retryAt = now + kRetryAfter;
+      if (step == SpeakerStep::close) {
+        closeDevice();
+      } else {
+        std::string error;
+        if (!openDevice(spec_, 0, error)) retryAt = view.now + kRetryAfter;
+      }
       lock.lock();
       continue;
     }
-    if (device_ != 0 && !wanted) {
-      // Past its time a tone may still sound when the device fell behind the clock.
-      if (paused_ || renderer_->quiet()) {
-        lock.unlock();
-        closeDevice();
-        lock.lock();
-        continue;
-      }
-      changed_.wait_for(lock, kLookAgain);
-      continue;
+    // Every change asked for before this wait has been seen.
+    seenChanges_ = askedChanges_;
+    waiting_ = true;
+    switch (step) {
+      case SpeakerStep::lookAgainSoon: changed_.wait_for(lock, kLookAgain); break;
+      case SpeakerStep::waitUntilDone: changed_.wait_until(lock, awakeUntil_); break;
+      case SpeakerStep::waitUntilRetry: changed_.wait_until(lock, retryAt); break;
+      default: changed_.wait(lock); break;
     }
-    if (device_ != 0) {
-      changed_.wait_until(lock, awakeUntil_);
-    } else if (wanted) {
-      changed_.wait_until(lock, retryAt);
-    } else {
-      changed_.wait(lock);
-    }
+    waiting_ = false;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ class SdlAudioSink final : public AudioSink {
   // Whether the device is open now, and how many times it has been opened so far.
   bool awake() const;
   int wakeUps() const;
+  // Whether the watcher has seen every tone and pause handed over so far and sleeps on what
+  // it decided: a sign for tests that the device is as it will stay until the next change.
+  bool settled() const;
   // How long the device stays open once nothing sounds.
   static constexpr std::chrono::milliseconds kStayAwake{1000};
 
@@ -84,6 +88,9 @@ class SdlAudioSink final : public AudioSink {
   bool paused_ = false;
   bool ending_ = false;
   int opened_ = 0;
+  std::uint64_t askedChanges_ = 0;  // tones and pauses handed over
+  std::uint64_t seenChanges_ = 0;   // of those, what the watcher had seen as it last slept
+  bool waiting_ = false;            // the watcher sleeps on its decision
   std::thread watcher_;
 };
 

@@ -11,9 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/common/fault_signals.h"
-#include "platform/terminal/terminal_session.h"
-
 namespace glix {
 
 namespace {
@@ -37,12 +34,6 @@ constexpr std::array kEndingSignals = {
 #endif
 };
 
-// A fault's signal cannot wait: the terminal is given back in its handler and the process
-// ends at once.
-
-// A stack of its own, so that a stack overflow can still give the terminal back.
-alignas(16) char alternateStack[64 * 1024];
-
 void noteSignal(int signal) {
   switch (signal) {
     case SIGWINCH: resized = 1; break;
@@ -65,15 +56,6 @@ bool install(int signal, void (*handler)(int), int flags) {
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
   return sigaction(signal, &action, nullptr) == 0;
-}
-
-void fatalSignal(int signal) {
-  TerminalSession::restoreFromSignalHandler();
-  runFaultCleanup(signal);
-  // Raised again with the default action, it ends the process once this handler returns.
-  // Should either call fail, the fault comes back with the handler's work already done.
-  (void)install(signal, SIG_DFL, 0);
-  (void)std::raise(signal);
 }
 
 bool ignored(int signal) {
@@ -107,18 +89,7 @@ std::string signalName(int signal) {
 
 SignalWatch::SignalWatch() {
   sigemptyset(&noted_);
-  sigemptyset(&fatal_);
   try {
-    stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    // Without a stack of their own the fatal handlers still run for every fault but a
-    // stack overflow.
-    const int onStack = sigaltstack(&stack, nullptr) == 0 ? SA_ONSTACK : 0;
-    for (const int signal : kFaultSignals) {
-      if (!install(signal, fatalSignal, onStack)) refused(signal);
-      sigaddset(&fatal_, signal);
-    }
     watch(SIGWINCH, true);
     watch(SIGCONT, true);
     // A stop or an end that whoever started the game chose to ignore (nohup, a shell
@@ -163,7 +134,7 @@ void SignalWatch::watch(int signal, bool required) {
 
 void SignalWatch::release() {
   for (int signal = 1; signal <= SIGRTMAX; ++signal) {
-    if (sigismember(&noted_, signal) == 1 || sigismember(&fatal_, signal) == 1) {
+    if (sigismember(&noted_, signal) == 1) {
       (void)install(signal, SIG_DFL, 0);
     }
   }

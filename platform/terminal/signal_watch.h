@@ -10,8 +10,9 @@ namespace glix {
 // acts on it at its next wait: a resize redraws, a stop from outside (SIGTSTP, SIGTTIN,
 // SIGTTOU) suspends, a continue redraws, and every signal that would end the process (SIGTERM,
 // SIGINT, SIGPIPE, SIGUSR1, the real-time signals...) unwinds the program so the terminal is given
-// back, and then ends it by that signal. The signals of a fault (SIGSEGV, SIGABRT, SIGSYS...) give
-// the terminal back in their handler and then end the process as they would have.
+// back, and then ends it by that signal. The signals of a fault (SIGSEGV, SIGABRT, SIGSYS...)
+// are the program's FaultGuard's (platform/common/fault_signals.h), whose last words give the
+// terminal back.
 //
 // The noted signals are blocked while the game runs and let through only while the host
 // waits in ppoll, so that none can slip in between a check and the sleep.
@@ -51,7 +52,6 @@ class SignalWatch {
   void release();
 
   sigset_t noted_{};
-  sigset_t fatal_{};
   sigset_t savedMask_{};
   sigset_t waitMask_{};
 };

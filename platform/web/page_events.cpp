@@ -66,12 +66,13 @@ EMSCRIPTEN_KEEPALIVE void glix_picture_touched() {
 extern "C" {
 
 // Where the picture goes on a screen area of `width` x `height` device pixels, as the window
-// places it: `plan` gets x, y, width, height, 1 to blend (0 to copy pixels), and the whole
-// enlargement across and down that comes before the blend.
+// places it, in the 4:3 shape of a CRT when `crtAspect` is 1: `plan` gets x, y, width,
+// height, 1 to blend (0 to copy pixels), and the whole enlargement across and down that
+// comes before the blend.
 EMSCRIPTEN_KEEPALIVE void glix_plan_scaling(int width, int height, int pictureWidth,
-                                            int pictureHeight, int* plan) {
+                                            int pictureHeight, int crtAspect, int* plan) {
   const glix::ScalePlan scaling =
-      glix::planScaling(width, height, pictureWidth, pictureHeight, false);
+      glix::planScaling(width, height, pictureWidth, pictureHeight, crtAspect != 0);
   const int values[] = {scaling.place.x,      scaling.place.y,       scaling.place.width,
                         scaling.place.height, scaling.blend ? 1 : 0, scaling.prescaleX,
                         scaling.prescaleY};

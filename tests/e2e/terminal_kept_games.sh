@@ -51,7 +51,10 @@ recorded_ms=$(awk '{ if ($NF ~ /^\+/) total += substr($NF, 2) } END { print tota
 for how in "last" "1 --speed 8"; do
   stop_tmux
   started=$(date +%s%N)
-  GLIX_ARGS="--mute --replay $how" start_glix || { fail "--replay $how did not start"; continue; }
+  # Faster than 1x the replay sounds nothing, so it is not muted here: it must open no
+  # speaker, and so say nothing of one on a machine without.
+  if [ "$how" = last ]; then args="--mute --replay $how"; else args="--replay $how"; fi
+  GLIX_ARGS="$args" start_glix || { fail "--replay $how did not start"; continue; }
   expect_text 23 1 "or <Q> to quit" 150
   screen_now >"$WORK/replay.screen"
   expect_exit_status 0
@@ -61,6 +64,7 @@ for how in "last" "1 --speed 8"; do
   if [ "$how" != last ]; then
     [ "$took_ms" -lt $((recorded_ms / 2)) ] ||
       fail "--speed 8 took $took_ms ms of a game $recorded_ms ms long"
+    ! pane_text | grep -qi "sound" || fail "--speed 8 spoke of sound: $(pane_text | grep -i sound)"
   fi
 done
 [ "$(kept_count)" = 1 ] || fail "watching kept a game: $(kept_count) kept"

@@ -5,11 +5,13 @@
 # umask and without the tests, gives every .deb byte for byte. Then the packages' fields and
 # files, the freedesktop validators and man on what they install, and the packages unpacked
 # into a scratch root, where each program says its --help and a recorded game replays: as a
-# video through glix --video, and checked through glix-sim.
+# video through glix --video, checked through glix-sim, and proven by glix-server for its
+# board; and the server's systemd unit as systemd reads it.
 #
 # Cost: two builds of the whole program (the first with the unit tests), each on
 # GLIX_BUILD_JOBS cores (6 by default); compiled afresh, not from a compiler cache, so that
-# the two are two builds.
+# the two are two builds. The whole test took 3.5 minutes on two cores (taskset -c 3,4,
+# GLIX_BUILD_JOBS=2), 1.6 on six.
 set -uo pipefail
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 WORK=$(mktemp -d)
@@ -22,12 +24,13 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 for tool in desktop-file-validate:desktop-file-utils appstreamcli:appstream lintian:lintian \
-  dpkg-buildpackage:dpkg-dev dh:debhelper man:man-db file:file; do
+  dpkg-buildpackage:dpkg-dev dh:debhelper man:man-db file:file curl:curl \
+  systemd-analyze:systemd; do
   command -v "${tool%%:*}" >/dev/null || { echo "needs ${tool##*:} (apt-get install ${tool##*:})" >&2; exit 1; }
 done
 version=$(cd "$SOURCE" && dpkg-parsechangelog -S Version)
 arch=$(dpkg --print-architecture)
-packages=(glix glix-video glix-sim)
+packages=(glix glix-video glix-sim glix-server)
 
 # The first build, as a user makes it: quiet, the packages' paths and nothing else.
 first=$WORK/first
@@ -84,9 +87,13 @@ glix|Suggests|^glix-video$
 glix-video|Depends|(^|, )glix \(= ${version//./\\.}\)(,|$)
 glix-video|Depends|(^|, )libavcodec[0-9]+ 
 glix-sim|Depends|(^|, )glix \(= ${version//./\\.}\)(,|$)
+glix-server|Section|^net$
+glix-server|Suggests|^postgresql$
 CASES
 dpkg-deb -f "$first/glix_${version}_$arch.deb" Depends | grep -Eq "lib(av|sw)" &&
   fail "the game's package depends on FFmpeg's libraries"
+dpkg-deb -f "$first/glix-server_${version}_$arch.deb" Depends | grep -Eq "lib(av|sw|sdl)" &&
+  fail "the server's package depends on FFmpeg's or SDL's libraries"
 
 # Unpacked into a scratch root: the files where Debian and the freedesktop conventions want
 # them, as their validators and man judge them.
@@ -98,7 +105,8 @@ for path in usr/games/glix usr/games/glix-video usr/games/glix-sim \
   usr/share/man/man6/{glix,glix-video,glix-sim}.6.gz usr/share/doc/glix/copyright \
   usr/share/doc/glix/changelog.gz usr/share/games/glix/default8x16.psf.gz \
   usr/share/applications/io.github.glix.desktop usr/share/metainfo/io.github.glix.metainfo.xml \
-  usr/share/icons/hicolor/scalable/apps/glix.svg; do
+  usr/share/icons/hicolor/scalable/apps/glix.svg usr/bin/glix-server \
+  lib/systemd/system/glix-server.service; do
   [ -f "$root/$path" ] || fail "the packages install no /$path"
 done
 desktop=$root/usr/share/applications/io.github.glix.desktop
@@ -115,11 +123,12 @@ for size in 16 32 48 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/glix.png
   file -b "$icon" | grep -q "^PNG image data, $size x $size," || fail "the ${size}x${size} icon is $(file -b "$icon")"
 done
-for page in glix glix-video glix-sim; do
-  manual=$root/usr/share/man/man6/$page.6.gz
+for manual in "$root"/usr/share/man/man*/glix*.gz; do
+  page=$(basename "$manual" .gz)
+  page=${page%.*}
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man warns about $page.6: $warnings"
-  zcat "$manual" | grep -Eq "^\.TH [A-Z\\-]+ 6 \"$release_date\" \"glix $version\"" ||
+  zcat "$manual" | grep -Eq "^\.TH [A-Z\\-]+ [0-9] \"$release_date\" \"glix $version\"" ||
     fail "$page.6 does not carry the release's date and version: $(zcat "$manual" | head -n 1)"
   for section in ENVIRONMENT FILES "SEE ALSO" AUTHOR COPYRIGHT; do
     zcat "$manual" | grep -qx "\.SH $section" || fail "$page.6 has no $section section"
@@ -132,13 +141,13 @@ grep -q "^Files: data/default8x16.psf.gz" "$root/usr/share/doc/glix/copyright" |
 
 # Each program runs from there: its help and version, and a recorded game replayed.
 bin=$root/usr/games
-for program in glix glix-video glix-sim; do
-  "$bin/$program" --help </dev/null >"$WORK/help" 2>&1 || fail "the packaged $program --help fails"
-  grep -q "^usage: $program " "$WORK/help" || fail "the packaged $program --help has no usage line"
-done
-for program in glix glix-video; do
-  [ "$("$bin/$program" --version </dev/null)" = "$program $version" ] ||
-    fail "the packaged $program --version says '$("$bin/$program" --version)'"
+for program in "$bin"/glix "$bin"/glix-video "$bin"/glix-sim "$root"/usr/bin/glix-server; do
+  name=$(basename "$program")
+  "$program" --help </dev/null >"$WORK/help" 2>&1 || fail "the packaged $name --help fails"
+  grep -q "^usage: $name " "$WORK/help" || fail "the packaged $name --help has no usage line"
+  [ "$name" = glix-sim ] && continue  # a test tool, without a version of its own
+  [ "$("$program" --version </dev/null)" = "$name $version" ] ||
+    fail "the packaged $name --version says '$("$program" --version)'"
 done
 game=$SOURCE/docs/pictures/game.rec
 env -u DISPLAY -u WAYLAND_DISPLAY "$bin/glix" --replay "$game" --video "$WORK/game.gif" \
@@ -147,6 +156,37 @@ file -b "$WORK/game.gif" | grep -q "^GIF image data" || fail "the packaged glix 
 printf 'replay %s\nrun 3600000\n' "$game" | "$bin/glix-sim" >"$WORK/sim.out" 2>&1 ||
   fail "the packaged glix-sim does not replay the game: $(tail -n 3 "$WORK/sim.out")"
 grep -qx ended "$WORK/sim.out" || fail "the packaged glix-sim's replay did not end the game"
+# The server on a free port of this machine, with a board of its own: the game posted is
+# proven by replaying it, and stands on the board.
+"$root/usr/bin/glix-server" --port 0 --database "$WORK/board.sqlite" >"$WORK/server.out" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  grep -q "^glix-server: serving" "$WORK/server.out" && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+url=$(sed -n 's|^glix-server: serving \(http://[^ ]*\) .*|\1|p' "$WORK/server.out")
+if [ -z "$url" ]; then
+  fail "the packaged glix-server does not serve: $(cat "$WORK/server.out")"
+else
+  answer=$(curl -s -w ' %{http_code}' -H 'Content-Type: text/plain' --data-binary "@$game" \
+    "${url}api/games?name=Packaged")
+  [[ "$answer" == *'"ended":"quit"'*' 201' ]] ||
+    fail "the packaged glix-server does not prove the game: $answer"
+  curl -s "${url}api/board" | grep -q '"name":"Packaged"' ||
+    fail "the packaged glix-server's board does not show the game"
+fi
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+# The unit as systemd reads it, run from the scratch root; and the sandbox it promises.
+unit=$root/lib/systemd/system/glix-server.service
+sed "s|/usr/bin/glix-server|$root/usr/bin/glix-server|" "$unit" >"$WORK/glix-server.service"
+MANPATH=$root/usr/share/man systemd-analyze verify "$WORK/glix-server.service" >"$WORK/verify" 2>&1 ||
+  fail "systemd-analyze rejects the unit: $(cat "$WORK/verify")"
+for setting in DynamicUser=yes StateDirectory=glix-server ProtectSystem=strict ProtectHome=yes \
+  PrivateTmp=yes NoNewPrivileges=yes CapabilityBoundingSet=; do
+  grep -qx "$setting" "$unit" || fail "the unit has no $setting"
+done
 
 if [ "$FAILURES" -ne 0 ]; then
   echo "$FAILURES check(s) failed" >&2

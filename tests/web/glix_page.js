@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const {spawn} = require('node:child_process');
 const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
@@ -270,5 +271,23 @@ async function openGame(browser, url, {query = '', beforeLoad = null, beforeLoad
   return {page, problems, context: inContext, close};
 }
 
-module.exports = {kEngines, kPalette, kSite, startServer, startBrowser, fontGlyphs, readScreen,
-                  waitForScreen, textAt, openGame};
+// glix-server serving the site and its board over a new SQLite file in `folder`, on a free
+// loopback port; resolves once it says where.
+function startBoardServer(folder) {
+  const binary = path.resolve(__dirname, '../../build/test/server/glix-server');
+  return new Promise((resolve, reject) => {
+    const server = spawn(binary, ['--port', '0', '--site', kSite, '--database',
+                                  path.join(folder, 'board.sqlite')],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    let said = '';
+    server.stdout.on('data', (data) => {
+      said += data;
+      const match = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(said);
+      if (match) resolve({url: match[0], stop: () => server.kill('SIGTERM')});
+    });
+    server.on('exit', (code) => reject(new Error(`glix-server ended (${code}): ${said}`)));
+  });
+}
+
+module.exports = {kEngines, kPalette, kSite, startServer, startBoardServer, startBrowser, fontGlyphs,
+                  readScreen, waitForScreen, textAt, openGame};

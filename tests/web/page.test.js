@@ -282,14 +282,19 @@ for (const engine of kEngines) {
          async () => {
            const game = await open();
            await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
-           const room = await game.page.$eval('#bar', (bar) => bar.getBoundingClientRect().height);
-           // The page's size for a screen area of `width` x `height` beneath which the bar sits.
+           // The page's size for a screen area of `width` x `height` beneath which the bar sits,
+           // as tall as it is at that width (a narrow page gives the status a line of its own).
+           const barHeight = async (width) => {
+             await game.page.setViewport({width, height: 800});
+             return game.page.$eval('#bar', (bar) => bar.getBoundingClientRect().height);
+           };
            for (const [width, height, shown, blend, prescale] of [
              [700, 480, [640, 400], false, 1],     // a whole scale that nearly fills the room
              [1300, 820, [1280, 800], false, 1],
              [1000, 700, [1000, 625], true, 2],    // whole scale 1 would leave too much black
              [500, 400, [500, 312], true, 1],      // smaller than the picture
            ]) {
+             const room = await barHeight(width);
              await game.page.setViewport({width, height: Math.round(height + room)});
              await new Promise((resolve) => setTimeout(resolve, 200));
              const canvas = await game.page.$eval('#canvas', (c) => {

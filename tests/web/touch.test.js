@@ -234,25 +234,30 @@ for (const engine of kEngines) {
                       `${names[i]} and ${names[j]} apart: ${JSON.stringify(parts)}`);
           }
         }
+        const bigEnough = (b) => b.right - b.left >= 44 && b.bottom - b.top >= 44;
         for (const button of layout.buttons) {
           assert.ok(inside(button), `${button.name} inside`);
-          if (!/Pause|Full|How|Reload/.test(button.name)) {
-            assert.ok(button.right - button.left >= 44 && button.bottom - button.top >= 44,
-                      `${button.name} is big enough for a thumb`);
-          }
+          assert.ok(bigEnough(button), `${button.name} is big enough for a thumb: ${JSON.stringify(button)}`);
         }
-        // One line: each setting lies across the middle of the first.
-        const [first] = layout.settingsRows;
-        const middle = (first.top + first.bottom) / 2;
+        // Each setting (the volume, Mute, the bar's buttons) is big enough for a thumb too, in
+        // as many lines as the width needs.
         for (const setting of layout.settingsRows) {
-          assert.ok(setting.top < middle && setting.bottom > middle, 'the settings in one line');
+          assert.ok(bigEnough(setting), `a setting big enough for a thumb: ${JSON.stringify(setting)}`);
           assert.ok(inside(setting), `a setting inside: ${JSON.stringify(setting)}`);
         }
         assert.doesNotMatch(layout.barText, /F11/);
         assert.equal(layout.bannerShown, false, 'no replay banner while the player plays');
         // The picture as wide as the screen upright; beside the controls, as tall as fits.
         const canvasWidth = layout.canvas.right - layout.canvas.left;
-        if (height > width) assert.ok(canvasWidth >= width - 2, `the picture across (${canvasWidth})`);
+        if (height > width) {
+          assert.ok(canvasWidth >= width - 2, `the picture across (${canvasWidth})`);
+          // Upright, the picture takes the height too (the 4:3 shape, not 8:5), with the pad
+          // right below it rather than below a band of black.
+          const canvasHeight = layout.canvas.bottom - layout.canvas.top;
+          assert.ok(canvasHeight >= canvasWidth * 0.74, `the picture's height (${canvasHeight})`);
+          assert.ok(layout.pad.top - layout.canvas.bottom < 60,
+                    `the pad below the picture: ${JSON.stringify(layout)}`);
+        }
         else assert.ok(layout.pad.right <= layout.canvas.left + 0.5 &&
                        layout.canvas.right <= layout.keys.left + 0.5, 'the controls beside it');
         await game.close();

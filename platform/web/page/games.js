@@ -240,10 +240,19 @@ const glixGames = (() => {
     const title = document.createElement('h2');
     title.textContent = 'Your games';
     panel.append(title);
+    panel.append(glixKeeping.controls(showGames));
     const table = document.createElement('table');
+    const headings = table.createTHead().insertRow();
+    for (const heading of ['N', 'Date', 'Skill', 'Controls', 'Score', 'Room', 'Length', '']) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = heading;
+      headings.append(cell);
+    }
+    const body = table.createTBody();
     for (const [number, game] of games.entries()) {
       const summary = game.summary === undefined ? summarize(game.text) : game.summary;
-      const row = table.insertRow();
+      const row = body.insertRow();
       row.className = 'game';
       const cells = [String(number + 1), new Date(game.id).toLocaleString(), ...rowOf(summary)];
       for (const text of cells) row.insertCell().textContent = text;
@@ -252,6 +261,7 @@ const glixGames = (() => {
       linkBox.readOnly = true;
       linkBox.className = 'link';
       linkBox.hidden = true;
+      for (const extra of rowActions) actions.append(extra(game));
       actions.append(
           button('Watch', async () => go(await linkFor(game.text))),
           button('Download', () => download(game)),
@@ -296,10 +306,25 @@ const glixGames = (() => {
     go(await linkFor(await file.text()));
   });
 
+  // Buttons that other scripts add to each kept game's row (board.js: Post to the board).
+  const rowActions = [];
+
   let asked = null;  // what the game was asked to replay, once it asks
   let askedBytes = null;
   return {
-    toBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf,
+    toBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf, button,
+    download, summarize, sizeRefused,
+    addRowAction(make) { rowActions.push(make); },
+    // The recording of the game being played, as far as it goes; null while none is.
+    currentText() {
+      try {
+        if (!recording) return null;
+        Module._glix_write_out_recording();
+        return Module.FS.readFile(recording.path, {encoding: 'utf8'});
+      } catch {
+        return null;
+      }
+    },
     // The game's calls.
     async replaySize() {
       asked = glixReplayAsked(Module._glix_largest_recording_bytes(), showWaiting);
@@ -323,7 +348,11 @@ const glixGames = (() => {
       asked.then((replay) => showRefused(replay.source, line ? `line ${line}: ${message}` : message));
     },
     replayStarting() {
-      asked.then((replay) => showReplaying(replay.source));
+      let replay = null;
+      asked.then((known) => {
+        replay = known;
+        showReplaying(known.source);
+      });
       // The page's own words at the end are for a game played.
       const programEnded = glixPage.programEnded;
       glixPage.programEnded = (message) => {
@@ -331,6 +360,8 @@ const glixGames = (() => {
         if (!message) {
           document.getElementById('status').textContent =
               'The replay has ended: Restart watches it again, Leave and play plays.';
+          const what = document.getElementById('replay-what');
+          if (what && replay) what.textContent = `The replay of ${replay.source} has ended.`;
         }
       };
     },
@@ -342,6 +373,7 @@ const glixGames = (() => {
       addEventListener('pagehide', () => saveRecording(false));
     },
     recordingFinished() {
+      glixKeeping.askToKeep();
       saveRecording(true).then(removeOldGames).then(showGames).catch(() => {});
     },
   };

@@ -56,9 +56,13 @@ const glixPage = (() => {
     if (!picture) return;
     const box = document.getElementById('screen');
     const ratio = window.devicePixelRatio || 1;
+    // A phone held upright gives more height than the picture's own shape can use: there it
+    // takes the 4:3 shape of the screens the game was made for, with taller cells.
+    const upright = document.body.classList.contains('touch') &&
+                    box.clientHeight * 4 >= box.clientWidth * 3;
     Module._glix_plan_scaling(Math.floor(box.clientWidth * ratio),
                               Math.floor(box.clientHeight * ratio), picture.width,
-                              picture.height, planMemory);
+                              picture.height, upright ? 1 : 0, planMemory);
     const [, , width, height, blend, prescaleX, prescaleY] =
         Module.HEAP32.subarray(planMemory >> 2, (planMemory >> 2) + 7);
     plan = {prescaleX: blend ? prescaleX : 1, prescaleY: blend ? prescaleY : 1};
@@ -135,6 +139,7 @@ const glixPage = (() => {
       });
     },
     wakeGame() { if (wake) wake(); },
+    refreshStatus() { showStatus(); },
     setPaused(paused) {
       page.paused = paused;
       document.title = paused ? 'GLIX - paused' : 'GLIX';
@@ -157,26 +162,37 @@ const glixPage = (() => {
     waitCountUsAsked() { return query.get('wait-count-us') || ''; },
     programEnded(message) {
       page.ended = true;
-      // A game that could not start has said why already.
-      if (glixMessages.has('load')) status.textContent = '';
-      else status.textContent = message ? `The game stopped: ${message}` :
-                                          'Thanks for playing. Reload the page to play again.';
+      // A game that could not start has said why already, and cannot be played again.
+      if (glixMessages.has('load')) {
+        status.textContent = '';
+        return;
+      }
+      status.textContent = message ? `The game stopped: ${message}` : 'Thanks for playing.';
+      glixAccess.offerToPlayAgain();
     },
   };
 
   function showStatus() {
     if (page.ended) return;
     const parts = [];
-    if (page.paused) parts.push('Paused (Esc, Pause or a click on the picture goes on)');
-    if (!page.sound.started) parts.push('Press a key to start the sound');
-    status.textContent = parts.length ? parts.join('. ') : 'Arrow keys steer; Esc pauses';
+    // A touch screen is tapped and swiped: its words say so.
+    const touch = document.body.classList.contains('touch');
+    if (page.paused) {
+      parts.push(touch ? 'Paused (a tap on the picture goes on)' :
+                         'Paused (Esc, Pause or a click on the picture goes on)');
+    }
+    if (!page.sound.started) parts.push(touch ? 'Tap to start the sound' : 'Press a key to start the sound');
+    status.textContent = parts.length ? parts.join('. ') :
+                         touch ? 'Swipe or the pad steers' : 'Arrow keys steer; Esc pauses';
   }
 
   page.sound = makeSound(showStatus);
 
   addEventListener('keydown', (event) => {
     page.sound.start();
-    if (!Module.calledRun) return;
+    // Typed into a text field of the page (the board's name), a key is the field's alone.
+    if (event.target instanceof HTMLInputElement && event.target.type === 'text') return;
+    if (!Module.calledRun || glixAccess.keyIsThePages(event)) return;
     const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
                   (event.repeat ? 8 : 0);
     // Into buffers of the game's own: a call made while the game waits must not touch the
@@ -217,8 +233,11 @@ const glixPage = (() => {
   const setLevel = () => page.sound.setLevel(mute.checked ? 0 : volume.value / 100);
   volume.addEventListener('input', setLevel);
   mute.addEventListener('change', setLevel);
-  // The controls keep no focus, so that keys always go to the game.
-  for (const control of [volume, mute]) control.addEventListener('change', () => control.blur());
+  // A control clicked keeps no focus, so that keys go on to the game; one reached by the
+  // keyboard keeps it.
+  for (const control of [volume, mute]) {
+    control.addEventListener('change', () => glixAccess.controlUsed(control));
+  }
 
   // Once the game's module runs, its functions may be called.
   let moduleRuns = null;

@@ -27,6 +27,7 @@ const glixTouch = (() => {
     if (touch.active) return;
     touch.active = true;
     body.classList.add('touch');
+    glixPage.refreshStatus();  // in the words of touch
     checkPrompt();
   }
   addEventListener('pointerdown', (event) => {

@@ -1,0 +1,157 @@
+#include "app/board_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "app/board_client.h"
+#include "app/board_keys.h"
+#include "app/kept_games.h"
+#include "console/recording/replay.h"
+
+namespace glix::app {
+
+namespace {
+
+using nlohmann::json;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "glix: %s\n", message.c_str());
+  return 1;
+}
+
+// What a board said went wrong, from its JSON; or its status.
+std::string boardError(const BoardReply& reply) {
+  const json body = json::parse(reply.body, nullptr, false);
+  if (body.is_object() && body.contains("error") && body["error"].is_string()) {
+    return body["error"].get<std::string>();
+  }
+  return "it answered with status " + std::to_string(reply.status);
+}
+
+std::string roomText(const json& entry) {
+  const int room = entry.value("room", 0);
+  return room == 12 ? "home" : "room " + std::to_string(room);
+}
+
+std::string lengthText(const json& entry) {
+  const auto seconds = static_cast<long>(entry.value("length", 0.0));
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
+  return text;
+}
+
+// A text of the board's answer, as the terminal may show it: no byte of it may be taken for a
+// control sequence, whatever the board sends.
+std::string textOf(const json& entry, const char* field) {
+  const auto found = entry.find(field);
+  std::string text = found != entry.end() && found->is_string() ? found->get<std::string>() : "";
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+// The recording's text: a kept game, or a file.
+std::string recordingText(const std::string& what, const std::string& keptFolder,
+                          std::string& error) {
+  std::string path = what;
+  if (namesKeptGame(what)) {
+    const auto chosen = chooseKeptGame(readKeptGames(keptFolder), what);
+    if (chosen && !chosen->error.empty()) {
+      error = "--post " + what + ": " + chosen->error;
+      return {};
+    }
+    if (chosen) path = chosen->path;
+  }
+  auto text = readRecordingText(path);
+  if (const auto* wrong = std::get_if<RecordingError>(&text)) {
+    error = wrong->message;
+    return {};
+  }
+  return std::get<std::string>(std::move(text));
+}
+
+std::string keysPath() {
+  return boardKeysPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+}  // namespace
+
+int postToBoard(const std::string& what, const std::string& board, const std::string& name,
+                const std::string& keptFolder) {
+  const BoardAddress address = parseBoardAddress(board);
+  if (!address.error.empty()) return fail("--board: " + address.error);
+  std::string error;
+  const std::string text = recordingText(what, keptFolder, error);
+  if (!error.empty()) return fail(error);
+  std::vector<std::string> headers{"Content-Type: text/plain; charset=utf-8"};
+  const std::string keys = keysPath();
+  if (const auto key = findBoardKey(keys, address.base, name)) {
+    headers.push_back("X-Glix-Key: " + *key);
+  }
+  const BoardReply reply =
+      callBoard("POST", address.base + "/api/games?name=" + urlEncoded(name), text, headers);
+  if (!reply.error.empty())
+    return fail("cannot reach the board at " + address.base + ": " + reply.error);
+  if (reply.status != 200 && reply.status != 201) {
+    return fail("the board refused the game: " + boardError(reply));
+  }
+  const json entry = json::parse(reply.body, nullptr, false);
+  if (!entry.is_object()) return fail("the board's answer is not JSON");
+  std::printf("%s: %s, %d points, %s, %s by the %s: place %d.\n",
+              reply.status == 201 ? "Posted" : "Already on the board",
+              textOf(entry, "name").c_str(), entry.value("score", 0), roomText(entry).c_str(),
+              textOf(entry, "skill").c_str(), textOf(entry, "controls").c_str(),
+              entry.value("place", 0));
+  std::printf("Watch it at %s/?replay=api/games/%s\n", address.base.c_str(),
+              textOf(entry, "id").c_str());
+  if (const std::string key = textOf(entry, "key"); !key.empty()) {
+    if (const std::string problem = keepBoardKey(keys, address.base, name, key); !problem.empty()) {
+      std::fprintf(stderr, "glix: the name's key could not be kept (%s); it is %s\n",
+                   problem.c_str(), key.c_str());
+    } else {
+      std::printf("The name %s is yours on this board; its key is kept in %s.\n", name.c_str(),
+                  keys.c_str());
+    }
+  }
+  return 0;
+}
+
+int showBoard(const std::string& board) {
+  const BoardAddress address = parseBoardAddress(board);
+  if (!address.error.empty()) return fail("--board: " + address.error);
+  static constexpr const char* kLists[][2] = {{"easy", "keyboard"},
+                                              {"easy", "joystick"},
+                                              {"difficult", "keyboard"},
+                                              {"difficult", "joystick"}};
+  for (const auto& [skill, controls] : kLists) {
+    const BoardReply reply = callBoard(
+        "GET", address.base + "/api/board?skill=" + skill + "&controls=" + controls, "", {});
+    if (!reply.error.empty())
+      return fail("cannot reach the board at " + address.base + ": " + reply.error);
+    if (reply.status != 200) return fail("the board did not list its games: " + boardError(reply));
+    const json list = json::parse(reply.body, nullptr, false);
+    if (!list.is_object() || !list.contains("entries") || !list["entries"].is_array()) {
+      return fail("the board's answer is not its list");
+    }
+    std::string title = std::string(skill) + ", by the " + controls;
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
+    std::printf("%s\n", title.c_str());
+    if (list["entries"].empty()) std::printf("  no games yet\n");
+    for (const json& entry : list["entries"]) {
+      if (!entry.is_object()) continue;
+      std::printf("  %3d  %-16s %6d  %-7s %6s  %.10s\n", entry.value("place", 0),
+                  textOf(entry, "name").c_str(), entry.value("score", 0), roomText(entry).c_str(),
+                  lengthText(entry).c_str(), textOf(entry, "date").c_str());
+    }
+  }
+  std::printf(
+      "Watch a game at %s/ (its Board), or with glix --replay after saving it from\n"
+      "%s/api/games/ID\n",
+      address.base.c_str(), address.base.c_str());
+  return 0;
+}
+
+}  // namespace glix::app

@@ -12,7 +12,7 @@
 #include <numeric>
 
 #include "app/kept_game_row.h"
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
 #include "console/recording/replay.h"

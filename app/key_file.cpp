@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 
 namespace glix::app {
 

@@ -1,4 +1,5 @@
 // What the speaker's audio callback costs: CPU time for each second of sound it makes.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "platform/audio/sound_options.h"
 #include "platform/audio/tone_renderer.h"
+#include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_session.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // What one joystick sample costs: play takes two in every step under joystick control.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include "console/machine/joystick.h"
 #include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_stick.h"
 
 namespace {
 

@@ -17,8 +17,9 @@ GLIX_WEB_PACKAGES="emscripten node-acorn python3 brotli"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"
-# The board's tests start a PostgreSQL cluster of their own and load the server with wrk.
-GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES postgresql wrk ffmpeg desktop-file-utils appstream lintian man-db curl systemd libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
+# The board's tests start a PostgreSQL cluster of their own, load the server with wrk and read
+# what it stored with sqlite3.
+GLIX_TEST_PACKAGES="$GLIX_PACKAGE_PACKAGES postgresql wrk sqlite3 ffmpeg desktop-file-utils appstream lintian man-db curl systemd libgtest-dev libbenchmark-dev tmux xvfb xdotool x11-utils imagemagick python3 clang libclang-rt-14-dev clang-format"
 
 # apt_waiting_for_lock ARG...: apt-get ARG..., waiting up to 15 minutes while another package
 # manager (another apt run, unattended-upgrades) holds its lock rather than failing at once.

@@ -80,7 +80,7 @@ constexpr Row kOptions[] = {
      [](ServerOptions& o, std::string_view v) {
        return readNumber(v, 1, 3600, o.limits.idleSeconds);
      }},
-    {"--request-time", "SECONDS", "refuse a request whose body takes longer (default 30)",
+    {"--request-time", "SECONDS", "close a connection whose request body takes longer (default 30)",
      [](ServerOptions& o, std::string_view v) {
        return readNumber(v, 1, 3600, o.limits.requestSeconds);
      }},

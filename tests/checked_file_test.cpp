@@ -1,6 +1,6 @@
 // The one check every file goes through before it is read, and how outside names are shown
 // in messages.
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 
 #include <gtest/gtest.h>
 

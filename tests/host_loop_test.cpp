@@ -95,7 +95,7 @@ class HostLoopTest : public ::testing::Test {
 
   FakeBackend backend;
   PausableClock clock{[this] { return backend.time(); }};
-  RecordingSink sink;
+  ToneLog sink;
   ManualStick stick;
   LoopHost host{backend, HostParts{clock, sink, stick}};
   TextScreen screen;
@@ -173,7 +173,7 @@ TEST_F(HostLoopTest, PausesFromTheEventStream) {
   for (const Case& c : cases) {
     FakeBackend caseBackend;
     PausableClock caseClock{[&caseBackend] { return caseBackend.time(); }};
-    RecordingSink caseSink;
+    ToneLog caseSink;
     LoopHost loop{caseBackend, HostParts{caseClock, caseSink, stick}};
     Keyboard caseKeys;
     loop.connect(screen, caseKeys);

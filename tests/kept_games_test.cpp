@@ -455,7 +455,7 @@ TEST(ReplaySpeed, AFasterClockShortensEveryWaitAndChangesNothingElse) {
                 static_cast<double>(ms(1)))
         << speed;
     // Above 1x the tones go nowhere.
-    EXPECT_EQ(beneath.recording().tones.empty(), speed != 1) << speed;
+    EXPECT_EQ(beneath.toneLog().tones.empty(), speed != 1) << speed;
   }
 }
 
@@ -468,8 +468,8 @@ TEST(ReplaySpeed, ASpeedChangedMidwayGoesOnFromWhereTheClockStood) {
   EXPECT_EQ(fast.now(), ms(1500));
   fast.setSpeed(4);
   EXPECT_EQ(fast.now(), ms(1500));
-  EXPECT_EQ(beneath.recording().stops, 1);  // tones placed at the old pace are dropped
-  sleepUntil(fast, ms(3500));               // 2 s here, half a second beneath
+  EXPECT_EQ(beneath.toneLog().stops, 1);  // tones placed at the old pace are dropped
+  sleepUntil(fast, ms(3500));             // 2 s here, half a second beneath
   EXPECT_EQ(beneath.now(), ms(2000));
   fast.setSpeed(2);
   sleepUntil(fast, ms(4500));

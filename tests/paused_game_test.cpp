@@ -84,7 +84,7 @@ Played play(PausingHost& host) {
     runProgram(game);
   } catch (const StopPlaying&) {
   }
-  return Played{game.state.lives, game.state.score, host.cells(), host.recording().tones};
+  return Played{game.state.lives, game.state.score, host.cells(), host.toneLog().tones};
 }
 
 bool sameTones(const std::vector<ScheduledTone>& a, const std::vector<ScheduledTone>& b) {

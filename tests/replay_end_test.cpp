@@ -90,7 +90,7 @@ Replayed replayOf(const std::string& text) {
   replayed.screen = sim::screenText(console.screen());
   replayed.shown = host.shown;
   replayed.endNs = host.now();
-  replayed.soundStops = host.recording().stops;
+  replayed.soundStops = host.toneLog().stops;
   return replayed;
 }
 

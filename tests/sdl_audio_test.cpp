@@ -1,5 +1,6 @@
 // The speaker as it plays: SDL's disk driver stands in for the sound card and writes every
 // sample it is given to a file, which the test then measures.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "console/machine/sound.h"
+#include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_session.h"
 #include "sdl_fixture.h"
 #include "sound_analysis.h"

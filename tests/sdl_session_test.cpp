@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_audio_sink.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>

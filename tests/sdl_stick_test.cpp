@@ -1,10 +1,12 @@
 // The joystick as play reads it, through the console's readStick, with SDL's virtual
 // joysticks standing in for a gamepad and a plain stick.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "console/machine/joystick.h"
 #include "console/machine/stick_bands.h"
 #include "platform/sdl/sdl_session.h"
+#include "platform/sdl/sdl_stick.h"
 #include "sdl_fixture.h"
 
 namespace glix::testing {

@@ -13,7 +13,7 @@ TEST_F(SoundQueueTest, LengthsAreCountedInFastTicks) {
   console.playTone(500, 0.5f);
   console.playTone(392, 15);
   console.playTone(1000, 0.001f);  // never shorter than one fast tick
-  const auto& tones = host.recording().tones;
+  const auto& tones = host.toneLog().tones;
   ASSERT_EQ(tones.size(), 3u);
   EXPECT_EQ(tones[0].divisor, kDivisor500Hz);
   EXPECT_EQ(tones[0].lengthFastTicks, 16u);
@@ -76,7 +76,7 @@ TEST_F(SoundQueueTest, ATonePlayedAfterTheQueueRanDryRestartsPlayback) {
   console.timing().sleepUntil(fastTicksToNs(40));
   EXPECT_FALSE(console.sound().playing());
   console.playTone(500, 1);
-  EXPECT_EQ(host.recording().tones.back().startNs, fastTicksToNs(40) + fastTicksToNs(1));
+  EXPECT_EQ(host.toneLog().tones.back().startNs, fastTicksToNs(40) + fastTicksToNs(1));
   EXPECT_TRUE(console.sound().playing());
 }
 
@@ -99,7 +99,7 @@ TEST_F(SoundQueueTest, BadFrequencyOrLengthIsError5AndZeroLengthStops) {
   EXPECT_FALSE(errorOf([&] { console.playTone(37, 1); }));
   console.playTone(500, 0);
   EXPECT_FALSE(console.sound().playing());
-  EXPECT_EQ(host.recording().stops, 1);
+  EXPECT_EQ(host.toneLog().stops, 1);
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ TEST_F(TextScreenTest, TabLineEndsFormFeedAndBell) {
   EXPECT_EQ(screen().cursorRow(), 3);
 
   screen().printText("\a");
-  ASSERT_EQ(host.recording().tones.size(), 1u);
-  EXPECT_EQ(host.recording().tones[0].divisor, 1492);
-  EXPECT_EQ(host.recording().tones[0].lengthFastTicks, 144u);
+  ASSERT_EQ(host.toneLog().tones.size(), 1u);
+  EXPECT_EQ(host.toneLog().tones[0].divisor, 1492);
+  EXPECT_EQ(host.toneLog().tones[0].lengthFastTicks, 144u);
   EXPECT_EQ(screen().cursorColumn(), 0);  // the bell writes nothing
 
   screen().printText("\f");

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include "console/host_loop/headless_host.h"
 #include "console/machine/console.h"
 #include "full_pipe.h"
+#include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_session.h"
 #include "platform/sdl/window_host.h"
 #include "png_reader.h"
@@ -104,7 +107,7 @@ class WindowHostTest : public ::testing::Test {
 
   TempFile font{makePsf1(16, identityOrder())};
   PausableClock clock{realClockNow};
-  RecordingSink sink;
+  ToneLog sink;
   ManualStick stick;
   std::unique_ptr<WindowHost> host;
   std::unique_ptr<Console> console;

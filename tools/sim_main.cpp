@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/command_line/text_lines.h"
 #include "tools/sim_options.h"
 #include "tools/sim_replay.h"

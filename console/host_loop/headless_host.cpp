@@ -42,8 +42,8 @@ void VirtualBackend::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
 }
 
 HeadlessHost::HeadlessHost()
-    : LoopHost(static_cast<VirtualBackend&>(*this), HostParts{clock_, sink_, stick_}),
-      clock_([this] { return time(); }) {
+    : HeadlessParts([this] { return time(); }),
+      LoopHost(static_cast<VirtualBackend&>(*this), HostParts{virtualClock, soundLog, handStick}) {
   pauseWhenStickGoes(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/host_loop/host_loop.h"
@@ -9,8 +10,9 @@
 
 namespace glix {
 
-// Keeps every tone handed to it, for tests and tools.
-class RecordingSink final : public AudioSink {
+// Keeps every tone handed to it, and how often all were stopped: what a virtual host sounded,
+// for tests and tools.
+class ToneLog final : public AudioSink {
  public:
   void play(const ScheduledTone& tone) override { tones.push_back(tone); }
   void stopAll(TimeNs) override { ++stops; }
@@ -57,10 +59,19 @@ class VirtualBackend : public HostBackend {
   std::deque<Scheduled> scheduled_;  // in order of `at`
 };
 
+// What a headless host lends its loop: a base of its own, listed first, so that the parts
+// are made before the loop that is handed them.
+struct HeadlessParts {
+  explicit HeadlessParts(PausableClock::Source source) : virtualClock(std::move(source)) {}
+  PausableClock virtualClock;
+  ToneLog soundLog;
+  ManualStick handStick;
+};
+
 // A host without a machine behind it: the virtual backend under the one loop, keystrokes
 // typed at chosen moments, a stick set by hand and tones recorded. Deterministic, and as
 // fast as the game's own work.
-class HeadlessHost : protected VirtualBackend, public LoopHost {
+class HeadlessHost : private HeadlessParts, protected VirtualBackend, public LoopHost {
  public:
   HeadlessHost();
 
@@ -70,18 +81,13 @@ class HeadlessHost : protected VirtualBackend, public LoopHost {
   // Any other event of a host's stream, at a moment of virtual time.
   using VirtualBackend::sendAt;
   using VirtualBackend::time;
-  ManualStick& manualStick() { return stick_; }
-  RecordingSink& recording() { return sink_; }
+  ManualStick& manualStick() { return handStick; }
+  ToneLog& toneLog() { return soundLog; }
   const TextScreen* screen() const { return screen_; }
   Keyboard* keyboard() const { return keyboard_; }
 
  protected:
   void deliverDueKeys() { LoopHost::pollInput(); }
-
- private:
-  PausableClock clock_;
-  RecordingSink sink_;
-  ManualStick stick_;
 };
 
 }  // namespace glix

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/machine/host.h"
 #include "console/machine/input.h"
 #include "console/machine/units.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/command_line/text_lines.h"
 
 namespace glix {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 #include "console/command_line/text_lines.h"
 
 // Reading a font file, gzip-compressed or not; parsing it is the font's own job, which needs

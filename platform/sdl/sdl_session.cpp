@@ -6,6 +6,8 @@
 
 #include "platform/common/fault_signals.h"
 #include "platform/sdl/quiet_standard_error.h"
+#include "platform/sdl/sdl_audio_sink.h"
+#include "platform/sdl/sdl_stick.h"
 
 namespace glix {
 
@@ -41,7 +43,7 @@ void SDLCALL discardLogMessage(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
-SdlSession::SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock) {
+SdlSession::SdlSession(const SoundOptions& options, Clock clock) {
   // Without this SDL puts its own SIGINT and SIGTERM handlers wherever the default is in
   // place, and the host's handling of every way out (restoring the terminal first) would
   // no longer be what runs.
@@ -63,7 +65,7 @@ SdlSession::~SdlSession() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void SdlSession::startAudio(const SoundOptions& options, SdlAudioSink::Clock clock) {
+void SdlSession::startAudio(const SoundOptions& options, Clock clock) {
   const QuietStandardError quiet;
   std::string reason;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

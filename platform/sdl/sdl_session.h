@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/machine/host.h"
 #include "platform/audio/sound_options.h"
-#include "platform/sdl/sdl_audio_sink.h"
-#include "platform/sdl/sdl_stick.h"
 
 namespace glix {
+
+// Named only, so that the program sees no SDL header.
+class SdlAudioSink;
+class SdlStick;
 
 // SDL for the speaker and the joystick, for as long as the program runs. It starts only
 // SDL's audio and game-controller parts, never video, so it serves a terminal host as well
@@ -22,7 +25,8 @@ std::string noSoundNotice(std::string_view reason);
 class SdlSession {
  public:
   // `clock` is the game's clock (Host::now) and is read on the audio thread.
-  SdlSession(const SoundOptions& options, SdlAudioSink::Clock clock);
+  using Clock = std::function<TimeNs()>;
+  SdlSession(const SoundOptions& options, Clock clock);
   ~SdlSession();
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
@@ -36,7 +40,7 @@ class SdlSession {
   const std::string& notice() const { return notice_; }
 
  private:
-  void startAudio(const SoundOptions& options, SdlAudioSink::Clock clock);
+  void startAudio(const SoundOptions& options, Clock clock);
   void startSticks();
 
   bool audioStarted_ = false;

@@ -4,6 +4,7 @@
 #include "platform/common/message_without_waiting.h"
 #include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
+#include "platform/common/titles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,15 +19,18 @@
 #include "platform/picture/screen_png.h"
 #include "platform/picture/window_layout.h"
 #include "platform/sdl/display_probe.h"
+#include "platform/sdl/end_signals.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/quiet_standard_error.h"
+#include "platform/sdl/window_keys.h"
 #include "platform/sdl/x11_window_watch.h"
 
 namespace glix {
 
 namespace {
 
-constexpr const char* kWindowTitle = "GLIX";
-constexpr const char* kPausedWindowTitle = "GLIX - paused";
+constexpr const char* kWindowTitle = kGameTitle;
+constexpr const char* kPausedWindowTitle = kPausedGameTitle;
 constexpr int kMaxStartingScale = 8;
 // A display that has not answered by then is taken as none.
 constexpr std::chrono::milliseconds kDisplayAnswerLimit{2000};
@@ -128,7 +132,7 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
       crtAspect_(options.crtAspect),
       font_(loadFont(options)),
       picture_(font_),
-      keys_(options.keys) {
+      keys_(std::make_unique<WindowKeys>(options.keys)) {
   // Asked before anything of Xlib's is used: a probe left waiting on a silent display holds
   // Xlib's global lock, which the watch's handler calls would wait for.
   if (const std::string why = whyNoDisplayAnswers(kDisplayAnswerLimit); !why.empty()) {
@@ -137,8 +141,8 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
   watch_ = std::make_unique<X11WindowWatch>();
   setVideoHints();
   if (!startVideo()) throw WindowError(sdlFailure("SDL video"));
+  video_.reset(this);  // any non-null mark: the part is started
   if (!videoReachesAPlayer()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // SDL says no more than that it fell back to a driver that shows nothing; a program out
     // of file descriptors is told so.
     const std::string shortage = descriptorShortage();
@@ -148,54 +152,47 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
   const int boxWidth = picture_.pictureWidth();
   const int boxHeight = shownHeight(boxWidth, picture_.pictureHeight(), crtAspect_);
   const int scale = startingScale(options.scale, boxWidth, boxHeight);
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             boxWidth * scale, boxHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window_ == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError(sdlFailure("the window"));
-  }
-  SDL_SetWindowMinimumSize(window_, boxWidth / 4, boxHeight / 4);
-  sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+  window_.reset(SDL_CreateWindow(
+      kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, boxWidth * scale,
+      boxHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
+  if (window_ == nullptr) throw WindowError(sdlFailure("the window"));
+  SDL_SetWindowMinimumSize(window(), boxWidth / 4, boxHeight / 4);
+  sdlRenderer_.reset(SDL_CreateRenderer(window(), -1, 0));
   if (sdlRenderer_ == nullptr)
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (sdlRenderer_ != nullptr) {
-    presenter_ = std::make_unique<FramePresenter>(window_, sdlRenderer_, picture_, crtAspect_);
-  }
-  if (presenter_ == nullptr || !presenter_->makeTexture()) {
-    presenter_.reset();
-    const std::string message =
-        sdlFailure(sdlRenderer_ == nullptr ? "the renderer" : "the texture");
-    if (sdlRenderer_ != nullptr) SDL_DestroyRenderer(sdlRenderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError(message);
-  }
+    sdlRenderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE));
+  if (sdlRenderer_ == nullptr) throw WindowError(sdlFailure("the renderer"));
+  presenter_ = std::make_unique<FramePresenter>(window(), sdlRenderer(), picture_, crtAspect_);
+  if (!presenter_->makeTexture()) throw WindowError(sdlFailure("the texture"));
   // Shown only now: a renderer may have made the window afresh, and the player (or a test
   // looking for the window) must never see one that is about to go. Watched before it shows,
   // as it may be destroyed from then on.
-  watch_->watch(window_);
-  SDL_ShowWindow(window_);
+  watch_->watch(window());
+  SDL_ShowWindow(window());
   frameIntervalNs_ = presenter_->frameIntervalNs();
   SDL_StartTextInput();
   if (options.fullScreen) setFullScreen(true);
-  endSignals_.emplace();
+  endSignals_ = std::make_unique<EndSignals>();
+}
+
+void WindowHost::onDisplayLost(std::function<void()> last) {
+  watch_->onConnectionLost(std::move(last));
 }
 
 WindowHost::~WindowHost() {
   endSignals_.reset();
-  {
-    const X11WindowWatch::Drawing drawing;
-    presenter_.reset();
-    SDL_DestroyRenderer(sdlRenderer_);
-  }
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  watch_.reset();  // only now: errors about the window come in until SDL's video has stopped
+  const X11WindowWatch::Drawing drawing;
+  presenter_.reset();
+  sdlRenderer_.reset();
+}
+
+void WindowHost::VideoStop::operator()(const void*) const { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void WindowHost::WindowClose::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void WindowHost::RendererClose::operator()(SDL_Renderer* renderer) const {
+  SDL_DestroyRenderer(renderer);
 }
 
 void WindowHost::setFullScreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  if (SDL_SetWindowFullscreen(window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   fullScreen_ = on;
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   needPresent_ = true;
@@ -222,8 +219,8 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
       }
       if (needsWholeFrame(event.window.event)) needPresent_ = true;
       break;
-    case SDL_KEYDOWN: add(keys_.keyDown(event.key.keysym, event.key.repeat != 0)); break;
-    case SDL_TEXTINPUT: add(keys_.textInput(event.text.text)); break;
+    case SDL_KEYDOWN: add(keys_->keyDown(event.key.keysym, event.key.repeat != 0)); break;
+    case SDL_TEXTINPUT: add(keys_->textInput(event.text.text)); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_FINGERDOWN: events.emplace_back(host_event::Command{HostCommand::resume}); break;
     case SDL_RENDER_DEVICE_RESET:
@@ -264,7 +261,7 @@ void WindowHost::perform(HostCommand command) {
 
 void WindowHost::showPaused(bool paused) {
   // A steady sign outside the picture: the picture itself stays as it stood.
-  SDL_SetWindowTitle(window_, paused ? kPausedWindowTitle : kWindowTitle);
+  SDL_SetWindowTitle(window(), paused ? kPausedWindowTitle : kWindowTitle);
 }
 
 void WindowHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
@@ -285,7 +282,7 @@ void WindowHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
 }
 
 bool WindowHost::hidden() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  return (SDL_GetWindowFlags(window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
 void WindowHost::presentNow() {

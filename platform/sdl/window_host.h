@@ -1,11 +1,8 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,16 +10,23 @@
 #include "console/host_loop/host_loop.h"
 #include "console/machine/input.h"
 #include "console/machine/text_screen.h"
+#include "platform/common/key_bindings.h"
 #include "platform/common/real_clock.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/psf_font.h"
 #include "platform/picture/screen_picture.h"
-#include "platform/sdl/end_signals.h"
-#include "platform/sdl/frame_presenter.h"
-#include "platform/sdl/window_keys.h"
-#include "platform/sdl/x11_window_watch.h"
+
+// SDL's own types, named only: the program that makes a window sees no SDL header.
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
 
 namespace glix {
+
+class EndSignals;
+class FramePresenter;
+class WindowKeys;
+class X11WindowWatch;
 
 struct WindowOptions {
   std::string fontPath = defaultFontPath();
@@ -61,12 +65,12 @@ class WindowHost final : private HostBackend, public LoopHost {
   void setFullScreen(bool on);
   // Draws the screen now, whatever the pacing of frames.
   void presentNow();
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return window_.get(); }
   // Should the display go away mid-play, `last` is called (on the game thread) before the
   // program ends with status 1 and a message: the moment to finish what must be finished.
-  void onDisplayLost(std::function<void()> last) { watch_->onConnectionLost(std::move(last)); }
+  void onDisplayLost(std::function<void()> last);
 
-  SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+  SDL_Renderer* sdlRenderer() const { return sdlRenderer_.get(); }
   const FramePresenter& presenter() const { return *presenter_; }
 
  private:
@@ -93,14 +97,27 @@ class WindowHost final : private HostBackend, public LoopHost {
   bool fullScreen_ = false;
   PsfFont font_;
   ScreenPicture picture_;
-  WindowKeys keys_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<WindowKeys> keys_;
+  // SDL's parts, each given back by its owner, in the reverse of this order: the watch
+  // outlives SDL's video (errors about the window come in until it has stopped), the video
+  // the window, the window its renderer and the renderer the picture's presenter.
+  struct VideoStop {
+    void operator()(const void*) const;
+  };
+  struct WindowClose {
+    void operator()(SDL_Window* window) const;
+  };
+  struct RendererClose {
+    void operator()(SDL_Renderer* renderer) const;
+  };
+  std::unique_ptr<X11WindowWatch> watch_;
+  std::unique_ptr<const void, VideoStop> video_;  // SDL's video part, while it runs
+  std::unique_ptr<SDL_Window, WindowClose> window_;
+  std::unique_ptr<SDL_Renderer, RendererClose> sdlRenderer_;
   std::unique_ptr<FramePresenter> presenter_;
+  std::unique_ptr<EndSignals> endSignals_;  // while SDL's video runs
   // Frames are shown at most once a display frame; faster changes are gathered into one.
   TimeNs frameIntervalNs_ = 0;
-  std::unique_ptr<X11WindowWatch> watch_;
-  std::optional<EndSignals> endSignals_;  // while SDL's video runs
   bool drawFailureReported_ = false;
   std::uint64_t presentedRevision_ = UINT64_MAX;
   bool needPresent_ = true;  // the window needs its picture again (exposed, resized...)

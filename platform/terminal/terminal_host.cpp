@@ -2,6 +2,7 @@
 
 #include "platform/common/real_clock.h"
 #include "platform/common/timespec_of.h"
+#include "platform/common/titles.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <utility>
 
 namespace glix {
@@ -18,8 +20,8 @@ namespace {
 
 // Titles pushed on and popped off the terminal's title stack, so that the title the
 // terminal had comes back where the terminal keeps one, and "GLIX" stands where it does not.
-constexpr std::string_view kPausedTitle = "\x1b[22;2t\x1b]2;GLIX - paused\x07";
-constexpr std::string_view kRunningTitle = "\x1b]2;GLIX\x07\x1b[23;2t";
+const std::string kPausedTitle = std::string("\x1b[22;2t\x1b]2;") + kPausedGameTitle + "\x07";
+const std::string kRunningTitle = std::string("\x1b]2;") + kGameTitle + "\x07\x1b[23;2t";
 constexpr std::string_view kPausedNote = "paused";
 
 }  // namespace

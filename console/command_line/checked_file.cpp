@@ -1,4 +1,4 @@
-#include "console/command_line/bounded_file.h"
+#include "console/command_line/checked_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

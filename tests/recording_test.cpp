@@ -85,6 +85,25 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
             "end quit +100\n");
 }
 
+// Asked to (the page, before it posts the game waiting at its end screen), the writer puts
+// every read so far on disk, runs open for less than a second and stick samples too; the
+// reads after it go on in runs of their own.
+TEST(RecordingWriter, WritesOutEverythingWhenAsked) {
+  TempRecordingFile file;
+  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  writer.startClock(0);
+  for (int i = 1; i <= 30; ++i) writer.keyRead({}, ms(10 * i));
+  writer.stickSampled(sampleOf(3, 4), ms(300));
+  EXPECT_EQ(file.text(), "glix-recording 1\nwait-count-us 1000\n");
+  writer.writeOutEverything(ms(305));
+  EXPECT_EQ(file.text(), "glix-recording 1\nwait-count-us 1000\nempty 30 +300\nstick 3 4 - - 1\n");
+  writer.keyRead({}, ms(400));
+  writer.finish(RecordingEnd::quit, ms(500));
+  EXPECT_EQ(file.text(),
+            "glix-recording 1\nwait-count-us 1000\nempty 30 +300\nstick 3 4 - - 1\n"
+            "empty 1 +100\nend quit +100\n");
+}
+
 TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
   TempRecordingFile file;
   {

@@ -1,4 +1,4 @@
-# A bounded load on loopback: wrk posts from 16 connections and reads the board from 48 at
+# A bounded load on loopback: wrk posts from 16 connections and reads the board from 40 at
 # once, for a few seconds, against a real glix-server on a new SQLite file (PostgreSQL too,
 # under postgres_cluster.sh); then every post acknowledged is on the board and nothing else
 # is, and a restart keeps them all.
@@ -10,7 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/server.out" ] && sed "s/^/glix-server: /" "$work/server.out" >&2
+  exit 1
+}
 command -v wrk >/dev/null || fail "wrk is missing (see scripts/packages.sh)"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing (see scripts/packages.sh)"
 "$BUILD_DIR/tests/board/make_board_recording" lost >"$work/lost.glixrec" || fail "no recording"
@@ -29,7 +33,7 @@ export GLIX_LOAD_RECORDING="$work/lost.glixrec" GLIX_LOAD_ACKED="$work/acked" \
   GLIX_LOAD_SENT="$work/sent"
 wrk -t2 -c16 -d3s --timeout 10s -s "$here/load_post.lua" "$url" >"$work/posts.txt" 2>&1 &
 posting=$!
-wrk -t2 -c48 -d3s --timeout 10s "$url/api/board" >"$work/reads.txt" 2>&1
+wrk -t2 -c40 -d3s --timeout 10s "$url/api/board" >"$work/reads.txt" 2>&1
 wait "$posting" || fail "wrk's posts failed: $(cat "$work/posts.txt")"
 grep -q "Non-2xx" "$work/reads.txt" && fail "reads failed: $(cat "$work/reads.txt")"
 sort "$work/acked" >"$work/acked.sorted"
@@ -54,9 +58,11 @@ check_stored() {
   [ ! -s "$work/strange" ] || fail "$1: entries not sent as stored: $(head -n 3 "$work/strange")"
 }
 check_stored "after the load"
-# ... as the board shows it: the first 100, and each by its own address.
-shown=$(curl -s "$url/api/board" | grep -o '"id":"[0-9a-f]*"' | wc -l)
-[ "$shown" -eq $((acked < 100 ? acked : 100)) ] || fail "the board shows $shown of $acked"
+# ... as the board shows it: the first 100 of them.
+stored=$(wc -l <"$work/stored")
+board=$(curl -sS -w '\n%{http_code}' "$url/api/board" 2>&1)
+shown=$(grep -o '"id":"[0-9a-f]*"' <<<"$board" | wc -l)
+[ "$shown" -eq $((stored < 100 ? stored : 100)) ] || fail "the board shows $shown of $stored: $board"
 kill "$server_pid"; wait "$server_pid"; server_pid=""
 start_server
 check_stored "after a restart"

@@ -10,7 +10,7 @@
 #
 # Cost: two builds of the whole program (the first with the unit tests), each on
 # GLIX_BUILD_JOBS cores (6 by default); compiled afresh, not from a compiler cache, so that
-# the two are two builds. The whole test took 3.5 minutes on two cores (taskset -c 3,4,
+# the two are two builds. The whole test took 3.6 minutes on two cores (taskset -c 5,6,
 # GLIX_BUILD_JOBS=2), 1.6 on six.
 set -uo pipefail
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/command_line/checked_file.h"
+#include "console/command_line/text_lines.h"
 
 namespace glix::app {
 
@@ -31,12 +32,12 @@ KeyFile readKeyFile(const std::string& path) {
   if (path.empty() || (::stat(path.c_str(), &status) != 0 && errno == ENOENT)) return file;
   const FileText text = readCheckedFile(path, kKeyFileRules);
   if (!text.error.empty()) {
-    file.error = path + ": " + text.error;
+    file.error = shown(path) + ": " + text.error;
     return file;
   }
   KeyBindings::Read read = KeyBindings::read(text.text);
   if (!read.error.empty()) {
-    file.error = path + ": " + read.error;
+    file.error = shown(path) + ": " + read.error;
     return file;
   }
   file.bindings = std::move(read.bindings);

@@ -1,6 +1,7 @@
 // The terminal over a slow link: a whole recorded game (eleven rooms, played by the
 // path-finding worm) replayed by glix in a pseudo-terminal of 80x25 whose reader takes no
-// more than a serial line of the given speed carries (ten bits a byte). Reports the game's
+// more than a serial line of the given speed carries (ten bits a byte), and answers the
+// requests of its attributes as a terminal does. Reports the game's
 // pace (its recorded length over the time it took: 1.00 is the recorded pace), how stale the
 // picture was at the game's end (from the game's end to the last byte read), how long the
 // program's end waited for the terminal to take the bytes that give it back (its kernel
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "terminal_child.h"
 #include "whole_game.h"
@@ -29,6 +31,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kRequest = "\x1b[c";
+constexpr std::string_view kAnswer = "\x1b[?1;2c";  // as tmux answers
 
 double secondsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -71,6 +76,7 @@ LinkRun replayOverLink(const std::string& program, const std::string& recording,
   bool endSeen = false;
   bool open = true;
   std::array<char, 4096> buffer{};
+  std::string tail;  // the last bytes read, where a request may have begun
   while (open) {
     // Waits for bytes while the line could carry one, else for the line.
     pollfd ready{master, POLLIN, 0};
@@ -91,6 +97,13 @@ LinkRun replayOverLink(const std::string& program, const std::string& recording,
         allowance -= static_cast<double>(count);
         run.bytes += static_cast<double>(count);
         lastByte = now;
+        // A terminal answers a request of its attributes once it has read up to it.
+        tail.append(buffer.data(), static_cast<std::size_t>(count));
+        for (std::size_t at = tail.find(kRequest); at != std::string::npos;
+             at = tail.find(kRequest, at + 1)) {
+          (void)!::write(master, kAnswer.data(), kAnswer.size());
+        }
+        tail.erase(0, tail.size() > 2 ? tail.size() - 2 : 0);
       } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
         open = false;  // the program has gone and everything it wrote has been read
       }

@@ -47,6 +47,11 @@ class PseudoTerminal {
   }
   void setModes(const termios& modes) const { ASSERT_EQ(tcsetattr(terminal_, TCSANOW, &modes), 0); }
 
+  // Types `bytes` into the terminal, as its keyboard (or its own answers) would.
+  void type(const std::string& bytes) const {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
   // Everything written to the terminal so far, waiting up to `patienceMs` for each chunk.
   std::string sent(int patienceMs = 50) const {
     std::string bytes;

@@ -122,6 +122,32 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreDroppedWhole) {
   }
 }
 
+TEST(KeyDecoder, ATerminalsAnswersToARequestOfItsAttributesAreCountedAndGiveNoKey) {
+  struct Case {
+    std::string bytes;
+    std::uint64_t answers;
+  };
+  const Case cases[] = {
+      {"\x1b[?1;2c", 1},                              // tmux, xterm as a VT100
+      {"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", 1},  // longer than any key
+      {"\x1b[?6c\x1b[A\x1b[?65;1;9c", 2},             // with a key between
+      {"\x1b[1;2c", 0},                               // no "?": not an answer
+      {"\x1b[?1;2\r", 0},                             // broken off
+      {"\x1b[>41;354;0c", 0},                         // the secondary attributes
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::vector<KeyPress> keys;
+    // Byte by byte too, as a slow terminal may send it.
+    for (const char byte : c.bytes) decoder.feed(std::string_view(&byte, 1), 0, keys);
+    EXPECT_EQ(decoder.answersSeen(), c.answers) << ::testing::PrintToString(c.bytes);
+    const bool keyBetween = c.bytes.find("\x1b[A") != std::string::npos;
+    const bool brokenOff = c.bytes.back() == '\r';
+    EXPECT_EQ(keys.size(), (keyBetween ? 1u : 0u) + (brokenOff ? 1u : 0u))
+        << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, SequencesSplitBetweenReadsStillDecode) {
   EXPECT_EQ(describe(decode({{"\x1b", 0}, {"[", ms(20)}, {"A", ms(40)}}, ms(1000))),
             describe({extended(72)}));

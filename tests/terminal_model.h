@@ -81,6 +81,8 @@ class TerminalModel {
   const Shown& at(int row, int column) const { return cells_[index(row, column)]; }
   int cursorRow() const { return row_; }
   int cursorColumn() const { return column_; }
+  // How many requests of the terminal's attributes it was sent.
+  int requests() const { return requests_; }
 
  private:
   std::size_t index(int row, int column) const {
@@ -132,6 +134,10 @@ class TerminalModel {
         std::fill(cells_.begin(), cells_.end(), Shown{});
         break;
       case 'm': graphicRendition(values); break;
+      case 'c':  // a request of the terminal's attributes, which changes nothing shown
+        if (!text.empty()) GLIX_TERMINAL_MODEL_FAULT("attributes asked for with parameters");
+        ++requests_;
+        break;
       default:
         GLIX_TERMINAL_MODEL_FAULT("unexpected control sequence ending in " +
                                   std::string(1, bytes[end]));
@@ -184,6 +190,7 @@ class TerminalModel {
   std::vector<Shown> cells_;
   int row_ = 0;
   int column_ = 0;
+  int requests_ = 0;
   std::string foreground_ = "default";
   std::string background_ = "default";
 };

@@ -105,12 +105,17 @@ TEST(TerminalHost, AStalledTerminalHoldsNoWaitUpAndGetsTheLatestScreenWhenItRead
     host.waitUntil(host.now(), false);
   }
 
-  // The terminal reads now; the waits that follow hand it what was held back.
+  // The terminal reads now, answering each request of its attributes as a terminal does;
+  // the waits that follow hand it what was held back.
   std::string got;
   for (int quiet = 0; quiet < 3;) {
     const std::string chunk = pty.sent(20);
     quiet = chunk.empty() ? quiet + 1 : 0;
     got += chunk;
+    for (std::size_t at = chunk.find("\x1b[c"); at != std::string::npos;
+         at = chunk.find("\x1b[c", at + 1)) {
+      pty.type("\x1b[?1;2c");
+    }
     host.waitUntil(host.now() + kNsPerMs, false);
   }
   EXPECT_LT(got.size(), oneFrame.size() * kFrames / 4) << "the frames in between were sent";
@@ -123,6 +128,7 @@ TEST(TerminalHost, AStalledTerminalHoldsNoWaitUpAndGetsTheLatestScreenWhenItRead
   TerminalModel expected(25, 80);
   expected.feed(latest);
   EXPECT_EQ(shown(terminal), shown(expected));
+  EXPECT_GE(terminal.requests(), 1);
 }
 
 }  // namespace

@@ -53,7 +53,6 @@ SdlSession::SdlSession(const SoundOptions& options, Clock clock) {
   SDL_LogSetOutputFunction(&discardLogMessage, nullptr);
   const SignalsKeptFromSdlThreads keptFromSdl;
   if (!options.mute) startAudio(options, std::move(clock));
-  startSticks();
 }
 
 SdlSession::~SdlSession() {
@@ -97,6 +96,7 @@ std::string noSoundNotice(std::string_view reason) {
 }
 
 void SdlSession::startSticks() {
+  const SignalsKeptFromSdlThreads keptFromSdl;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // then no stick answers
   sticksStarted_ = true;
   // The stick is sampled, not followed by events; unread events would only pile up.
@@ -110,9 +110,15 @@ AudioSink& SdlSession::audio() {
   return silent_;
 }
 
-StickSource& SdlSession::stick() {
-  if (sdlStick_ != nullptr) return *sdlStick_;
-  return noStick_;
+StickSource& SdlSession::stick() { return stickOnDemand_; }
+
+StickReading SdlSession::StickOnDemand::sample() {
+  if (!session_.sticksTried_) {
+    session_.sticksTried_ = true;
+    session_.startSticks();
+  }
+  if (session_.sdlStick_ != nullptr) return session_.sdlStick_->sample();
+  return session_.noStick_.sample();
 }
 
 }  // namespace glix

@@ -16,10 +16,11 @@ class SdlStick;
 
 // SDL for the speaker and the joystick, for as long as the program runs. It starts only
 // SDL's audio and game-controller parts, never video, so it serves a terminal host as well
-// as a window, and it leaves every signal to the program. Nothing here fails the program:
-// without an audio device the game plays silently at the same pace, and `notice()` holds
-// the one line to print once the screen has been given back, made by noSoundNotice from
-// SDL's reason.
+// as a window, and it leaves every signal to the program. The game-controller part starts
+// at the stick's first sample, so a game played with the keyboard never looks for one.
+// Nothing here fails the program: without an audio device the game plays silently at the
+// same pace, and `notice()` holds the one line to print once the screen has been given
+// back, made by noSoundNotice from SDL's reason.
 std::string noSoundNotice(std::string_view reason);
 
 class SdlSession {
@@ -40,15 +41,27 @@ class SdlSession {
   const std::string& notice() const { return notice_; }
 
  private:
+  // The stick as the game sees it: SDL's, once its first sample has started it.
+  class StickOnDemand final : public StickSource {
+   public:
+    explicit StickOnDemand(SdlSession& session) : session_(session) {}
+    StickReading sample() override;
+
+   private:
+    SdlSession& session_;
+  };
+
   void startAudio(const SoundOptions& options, Clock clock);
   void startSticks();
 
   bool audioStarted_ = false;
   bool sticksStarted_ = false;
+  bool sticksTried_ = false;
   std::unique_ptr<SdlAudioSink> speaker_;
   std::unique_ptr<SdlStick> sdlStick_;
   SilentSink silent_;
   NoStick noStick_;
+  StickOnDemand stickOnDemand_{*this};
   std::string notice_;
 };
 

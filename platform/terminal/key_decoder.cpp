@@ -62,6 +62,8 @@ void KeyDecoder::feedByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
     case State::utf8: utf8Byte(byte, keys); return;
     case State::discarding:
       if (isFinal(byte)) {
+        // A terminal's answer may list more attributes than a key sequence is ever long.
+        noteAnswer(byte);
         state_ = State::ground;
       } else if (!isParameterOrIntermediate(byte)) {
         state_ = State::ground;
@@ -104,7 +106,12 @@ void KeyDecoder::sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
     return;
   }
   if (sequenceLength_ == kMaxSequence) {
-    state_ = isFinal(byte) ? State::ground : State::discarding;
+    if (!isFinal(byte)) {
+      state_ = State::discarding;
+      return;
+    }
+    state_ = State::ground;
+    noteAnswer(byte);
     return;
   }
   sequence_[sequenceLength_++] = static_cast<char>(byte);
@@ -113,8 +120,16 @@ void KeyDecoder::sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys) {
 
 void KeyDecoder::finishSequence(std::vector<KeyPress>& keys) {
   state_ = State::ground;
+  if (noteAnswer(static_cast<std::uint8_t>(sequence_[sequenceLength_ - 1]))) return;
   const auto key = keyOfSequence(std::string_view(sequence_.data(), sequenceLength_));
   if (key) keys.push_back(*key);
+}
+
+bool KeyDecoder::noteAnswer(std::uint8_t finalByte) {
+  const bool answer =
+      sequenceLength_ >= 2 && sequence_[0] == '[' && sequence_[1] == '?' && finalByte == 'c';
+  if (answer) ++answers_;
+  return answer;
 }
 
 void KeyDecoder::utf8Byte(std::uint8_t byte, std::vector<KeyPress>& keys) {

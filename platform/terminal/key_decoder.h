@@ -34,6 +34,9 @@ class KeyDecoder {
   void expire(TimeNs now, std::vector<KeyPress>& keys);
   // When `expire` next has work to do; a negative value when nothing is pending.
   TimeNs deadline() const;
+  // How many answers to a request of the terminal's attributes ("\x1b[c") have come: the
+  // terminal's "\x1b[?...c", which is no key.
+  std::uint64_t answersSeen() const { return answers_; }
 
  private:
   enum class State : std::uint8_t { ground, escape, sequence, utf8, discarding };
@@ -44,6 +47,9 @@ class KeyDecoder {
   void sequenceByte(std::uint8_t byte, std::vector<KeyPress>& keys);
   void utf8Byte(std::uint8_t byte, std::vector<KeyPress>& keys);
   void finishSequence(std::vector<KeyPress>& keys);
+  // Counts the sequence collected so far, ended by `finalByte`, if it is the terminal's
+  // answer to a request of its attributes.
+  bool noteAnswer(std::uint8_t finalByte);
 
   State state_ = State::ground;
   TimeNs lastByteAt_ = 0;
@@ -52,6 +58,7 @@ class KeyDecoder {
   std::size_t sequenceLength_ = 0;
   // The UTF-8 character being collected.
   Utf8Decoder utf8_;
+  std::uint64_t answers_ = 0;
 };
 
 }  // namespace glix

@@ -58,6 +58,7 @@ bool TerminalHost::answerSignals(std::vector<HostEvent>& events) {
     // Stopped by someone else: whoever had the terminal meanwhile may have changed it. The
     // screen is drawn afresh, so what waited for the terminal goes no more.
     terminal_.drop();
+    pacing_.dropped(terminal_.bytesSent());
     (void)session_.resume();
     redraw = true;
   }
@@ -86,6 +87,7 @@ void TerminalHost::suspend() {
   const int signal = stopDue_;
   stopDue_ = 0;
   terminal_.drop();  // drawn whole again on coming back
+  pacing_.dropped(terminal_.bytesSent());
   session_.suspend();
   for (bool continued = signals_.stopProcess(signal); !session_.resume() && continued;) {
     continued = signals_.stopProcess(SIGTTOU);
@@ -97,9 +99,12 @@ void TerminalHost::suspend() {
 void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& events) {
   if (stopDue_ != 0) return;
   terminal_.flush();
-  // A terminal that has not yet taken the last frame gets no new one: once it has, the frame
-  // it gets is the screen as it stands then.
-  if (!terminal_.waiting() && (redrawDue_ || screen.revision() != shownRevision_)) {
+  pacing_.noteAnswers(decoder_.answersSeen());
+  // A terminal that has not yet taken the last frame gets no new one, nor one that has more
+  // on its way than it has answered for: once it has, the frame it gets is the screen as it
+  // stands then.
+  const bool due = redrawDue_ || screen.revision() != shownRevision_;
+  if (due && !terminal_.waiting() && pacing_.frameWelcome(terminal_.bytesSent(), realClockNow())) {
     shownRevision_ = screen.revision();
     redrawDue_ = false;
     const Frame frame(screen);
@@ -113,6 +118,11 @@ void TerminalHost::present(const TextScreen& screen, std::vector<HostEvent>& eve
       renderer_.renderTooSmall(size_, frame, output_);
     }
     terminal_.send(output_);
+    const TimeNs now = realClockNow();
+    if (pacing_.askAfterFrame(now)) {
+      terminal_.send(AnswerPacing::kRequest);
+      pacing_.asked(terminal_.bytesSent(), now);
+    }
     // Nobody can play what nobody sees: the game waits until the screen fits again.
     tooSmall_ = !placement_;
   }
@@ -150,8 +160,11 @@ void TerminalHost::showPaused(bool paused) {
 }
 
 TimeNs TerminalHost::dueIn() const {
-  // An Esc waiting out its silence must become a key even while the game sleeps on.
-  const TimeNs due = decoder_.deadline();
+  // An Esc waiting out its silence must become a key even while the game sleeps on, and a
+  // frame held back for an answer that does not come must go all the same.
+  TimeNs due = decoder_.deadline();
+  const TimeNs held = pacing_.heldUntil();
+  if (held >= 0 && (due < 0 || held < due)) due = held;
   return due < 0 ? kNothingDue : std::max<TimeNs>(due - realClockNow(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "console/machine/input.h"
 #include "console/machine/text_screen.h"
 #include "platform/common/key_bindings.h"
+#include "platform/terminal/answer_pacing.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/signal_watch.h"
@@ -20,7 +21,8 @@ namespace glix {
 // keystroke ends an idle wait at once, and every wait first shows what changed on the
 // screen. Nothing written to the terminal makes the game wait: while the terminal has not
 // taken the last frame, the frames that come meanwhile are not made, and the next one it
-// gets holds only what changed since the frame it took. The game stands still while it
+// gets holds only what changed since the frame it took; nor while more is on its way than
+// the terminal has answered for (AnswerPacing). The game stands still while it
 // cannot be seen (the terminal too small for the screen, the program suspended) and while
 // paused by Esc; a paused game says so in the terminal's title and, where the terminal has
 // rows to spare, below the screen.
@@ -62,6 +64,7 @@ class TerminalHost final : private HostBackend, public LoopHost {
   int shownWidth_ = 0;  // the screen's width in cells as last shown
   std::string output_;
   TerminalOutput terminal_;
+  AnswerPacing pacing_;
   std::vector<KeyPress> keys_;
   KeyBindings bindings_;  // the player's own, applied to every keystroke decoded
 };

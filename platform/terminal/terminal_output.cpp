@@ -42,6 +42,7 @@ TerminalOutput::~TerminalOutput() {
 
 void TerminalOutput::send(std::string_view bytes) {
   queue_ += bytes;
+  sentInAll_ += bytes.size();
   flush();
 }
 

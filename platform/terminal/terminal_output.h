@@ -32,8 +32,9 @@ class TerminalOutput {
   void drop();
   // The descriptor to watch for room while bytes wait; -1 when writes always wait.
   int watchFd() const { return ownFd_; }
-  // Bytes the terminal has taken so far.
+  // Bytes the terminal has taken so far, and bytes sent so far (taken, waiting or dropped).
   std::size_t bytesTaken() const { return taken_; }
+  std::size_t bytesSent() const { return sentInAll_; }
 
  private:
   int fd_;
@@ -41,6 +42,7 @@ class TerminalOutput {
   std::string queue_;
   std::size_t sent_ = 0;  // queue_[0, sent_) the terminal has taken
   std::size_t taken_ = 0;
+  std::size_t sentInAll_ = 0;
 };
 
 }  // namespace glix

@@ -65,21 +65,23 @@ if ldd "$glix" 2>/dev/null | grep -qE 'lib(a|ub)san'; then
   exit 0
 fi
 start_xvfb
-# Only the standard three open, and room for four more. Neither the --record file nor the
-# kept game's, made before the window was tried, is left behind empty.
+# Only the standard three open, and room for three more, which the window's connections need
+# (the game-controller part, which would take more, starts only when a stick is read).
+# Neither the --record file nor the kept game's, made before the window was tried, is left
+# behind empty.
 for record in "--record=$work/unplayed.rec" ""; do
   status=0
   # shellcheck disable=SC2086
-  XDG_STATE_HOME="$work/unplayed" python3 -c 'import os, resource, sys
+  XDG_STATE_HOME="$work/unplayed" timeout 20 python3 -c 'import os, resource, sys
 os.closerange(3, 65536)
-resource.setrlimit(resource.RLIMIT_NOFILE, (7, 7))
+resource.setrlimit(resource.RLIMIT_NOFILE, (6, 6))
 os.execv(sys.argv[1], sys.argv[1:])' "$glix" --window --mute $record </dev/null >"$work/out" 2>"$work/err" ||
     status=$?
-  [[ $status -eq 1 ]] || fail "with ulimit -n 7, --window $record exits $status"
+  [[ $status -eq 1 ]] || fail "with ulimit -n 6, --window $record exits $status"
   [[ "$(cat "$work/err")" == "glix: cannot open a window: Too many open files" ]] ||
-    fail "with ulimit -n 7, --window $record says '$(cat "$work/err")'"
+    fail "with ulimit -n 6, --window $record says '$(cat "$work/err")'"
 done
-[[ ! -e "$work/unplayed.rec" ]] || fail "with ulimit -n 7, an unplayed --record file was left"
+[[ ! -e "$work/unplayed.rec" ]] || fail "with ulimit -n 6, an unplayed --record file was left"
 [[ -z "$(ls -A "$work/unplayed/glix/games" 2>/dev/null)" ]] ||
-  fail "with ulimit -n 7, an unplayed kept game was left: $(ls "$work/unplayed/glix/games")"
+  fail "with ulimit -n 6, an unplayed kept game was left: $(ls "$work/unplayed/glix/games")"
 echo "window display: passed"

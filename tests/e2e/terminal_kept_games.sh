@@ -17,6 +17,29 @@ screen_now() {
   done < <(pane_text | head -n 25)
 }
 
+# The screen as glix left it on the terminal just before the prompt's Q was read: the bytes
+# in the pane's log $1 up to the first whole redraw or leaving of the screen after the replay
+# prompt's "< Q >" (two columns a cell), shown again in a pane of their own. An end screen
+# that was on the terminal for a few milliseconds only, as at --speed 8, is found as surely as
+# one that stayed; one that never reached the terminal is not.
+logged_end_screen() {
+  local log=$1 prompt after i playing=("${TMUX_CMD[@]}")
+  for i in $(seq 1 100); do
+    grep -aq "GLIX-EXIT=" "$log" && break  # written after every byte of glix's
+    sleep 0.05
+  done
+  prompt=$(grep -abo -F '< Q >' "$log" | head -n 1 | cut -d: -f1)
+  [ -n "$prompt" ] || return 1
+  after=$(tail -c +"$((prompt + 1))" "$log" | grep -abo -F -e $'\e[2J' -e $'\e[?1l' | head -n 1 | cut -d: -f1)
+  head -c "$((prompt + ${after:-$(stat -c %s "$log")}))" "$log" >"$WORK/shown.bytes"
+  rm -f "$WORK/shown.done"
+  TMUX_CMD=(tmux -u -L "glix-e2e-$$-shown" -f /dev/null)
+  tmux_ new-session -d -x 80 -y 25 -s glix "stty -echo; cat '$WORK/shown.bytes'; echo done >'$WORK/shown.done'; exec sleep 600"
+  wait_for_file "$WORK/shown.done" && wait_for_text 23 1 "or <Q> to quit" 5 && screen_now
+  stop_tmux
+  TMUX_CMD=("${playing[@]}")
+}
+
 kept_count() { find "$GAMES" -maxdepth 1 -name 'glix-*.glixrec' 2>/dev/null | wc -l; }
 
 # A game that the worm loses by itself (it heads up into the wall), quit with Q.
@@ -38,10 +61,15 @@ name=$(basename "$kept")
 [ "$(stat -c %a "$GAMES")" = 700 ] || fail "the folder is not the user's alone: $(stat -c %a "$GAMES")"
 tail -n 1 "$kept" | grep -q '^end quit +[0-9]*$' || fail "the kept game does not end with Q: '$(tail -n 1 "$kept")'"
 
+# Where the mushrooms grow comes from the random numbers drawn while the skill prompt waited,
+# and so from when the test pressed 1: the worm may meet one on its way up. The list gives the
+# score that the end screen showed, whatever it was.
+score=$(sed -n 's/^ *YOUR SCORE *\([0-9][0-9]*\) *$/\1/p' "$WORK/played.screen")
+[[ $score =~ ^[0-9]+$ ]] || fail "the end screen shows no score: $(cat "$WORK/played.screen")"
 list=$(env -i HOME="$WORK" "$GLIX" --games) || fail "glix --games exited with $?"
 [ "$(sed -n 1p <<<"$list")" = "  N  date              skill      controls  score  room  length  file" ] ||
   fail "the list's header is '$(sed -n 1p <<<"$list")'"
-[[ "$(sed -n 2p <<<"$list")" =~ ^\ \ 1\ \ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}\ \ easy\ +keyboard\ +0\ +1\ +[0-9]+:[0-9]{2}\ \ $name$ ]] ||
+[[ "$(sed -n 2p <<<"$list")" =~ ^\ \ 1\ \ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}\ \ easy\ +keyboard\ +${score:-none}\ +1\ +[0-9]+:[0-9]{2}\ \ $name$ ]] ||
   fail "the list's game reads '$(sed -n 2p <<<"$list")'"
 env -i HOME="$WORK" XDG_STATE_HOME="$WORK/elsewhere" "$GLIX" --games | grep -q "^No game is kept yet in $WORK/elsewhere/glix/games.$" ||
   fail "XDG_STATE_HOME does not move the folder"
@@ -54,11 +82,15 @@ for how in "last" "1 --speed 8"; do
   # Faster than 1x the replay sounds nothing, so it is not muted here: it must open no
   # speaker, and so say nothing of one on a machine without.
   if [ "$how" = last ]; then args="--mute --replay $how"; else args="--replay $how"; fi
-  GLIX_ARGS="$args" start_glix || { fail "--replay $how did not start"; continue; }
-  expect_text 23 1 "or <Q> to quit" 150
-  screen_now >"$WORK/replay.screen"
-  expect_exit_status 0
+  rm -f "$WORK/pane.log"
+  PANE_LOG="$WORK/pane.log" GLIX_ARGS="$args" start_glix || { fail "--replay $how did not start"; continue; }
+  for ((i = 0; i < 150 * 20; i++)); do
+    pane_text | grep -q "^GLIX-EXIT=" && break
+    sleep 0.05
+  done
   took_ms=$((($(date +%s%N) - started) / 1000000))
+  expect_exit_status 0
+  logged_end_screen "$WORK/pane.log" >"$WORK/replay.screen"
   diff "$WORK/played.screen" "$WORK/replay.screen" >/dev/null ||
     fail "--replay $how ends on another screen: $(diff "$WORK/played.screen" "$WORK/replay.screen")"
   if [ "$how" != last ]; then

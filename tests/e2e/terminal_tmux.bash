@@ -24,7 +24,8 @@ tmux_() { "${TMUX_CMD[@]}" "$@"; }
 # Ctrl+\ in the pane reach it together with glix. With "as-job", the interactive shell runs
 # those lines itself, so that glix is a job that the shell can stop and bring back with fg.
 # GLIX_ARGS, when set, adds options to glix's command line; PANE_SETUP, commands that the
-# shell runs before it notes the terminal settings (an stty change, say).
+# shell runs before it notes the terminal settings (an stty change, say); PANE_LOG, a file
+# that gets every byte written to the pane from before glix starts.
 start_glix() {
   local how=${1:-}
   RUNS=$((RUNS + 1))
@@ -40,6 +41,7 @@ stty -a > '$WORK/stty.after'
 SCRIPT
   tmux_ new-session -d -x 80 -y "${PANE_ROWS:-25}" -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
   tmux_ set-option -g window-size manual >/dev/null
+  if [ -n "${PANE_LOG:-}" ]; then tmux_ pipe-pane -O -t glix "cat >'$PANE_LOG'" || return 1; fi
   sleep 0.3
   if [ "$how" = as-job ]; then
     tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "app/kept_game_row.h"
 #include "console/command_line/checked_file.h"
 #include "console/command_line/number_option.h"
 #include "console/command_line/text_lines.h"
@@ -51,14 +52,6 @@ std::optional<Recording> keptRecording(const std::string& path) {
   auto parsed = parseRecording(file.text);
   if (auto* recording = std::get_if<Recording>(&parsed)) return std::move(*recording);
   return std::nullopt;
-}
-
-std::string lengthText(TimeNs ns) {
-  const std::int64_t seconds = ns / (1000 * kNsPerMs);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
-                static_cast<long long>(seconds % 60));
-  return text;
 }
 
 std::string dateText(std::time_t at) {
@@ -188,26 +181,6 @@ bool removeRunWithoutGame(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst) {
-  const std::size_t count = scoresNewestFirst.size();
-  std::vector<bool> keep(count, false);
-  for (std::size_t i = 0; i < std::min(count, kKeptLast); ++i) keep[i] = true;
-  std::vector<std::size_t> scored;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (scoresNewestFirst[i]) scored.push_back(i);
-  }
-  // The best first; of equal scores the one played first, which the newest-first order puts
-  // last. The order is total, so a plain sort gives it.
-  std::sort(scored.begin(), scored.end(), [&](std::size_t a, std::size_t b) {
-    if (*scoresNewestFirst[a] != *scoresNewestFirst[b]) {
-      return *scoresNewestFirst[a] > *scoresNewestFirst[b];
-    }
-    return a > b;
-  });
-  for (std::size_t i = 0; i < std::min(scored.size(), kKeptBest); ++i) keep[scored[i]] = true;
-  return keep;
-}
-
 std::string removeOldGames(const std::string& folder, std::time_t now) {
   const std::vector<KeptGame> games = readKeptGames(folder, now);
   std::vector<std::optional<float>> scores;
@@ -246,20 +219,10 @@ std::string formatKeptGames(const std::vector<KeptGame>& games) {
   text += line;
   for (std::size_t i = 0; i < games.size(); ++i) {
     const KeptGame& game = games[i];
-    std::string skill = "?", controls = "?", score = "?", room = "?", length = "?";
-    if (const auto& summary = game.summary) {
-      const bool began = summary->games > 0;
-      skill = !began ? "-" : summary->skill == 1 ? "easy" : "difficult";
-      controls = !began ? "-" : summary->joystick ? "joystick" : "keyboard";
-      score = began ? std::to_string(static_cast<long>(summary->score)) : "-";
-      room = !began               ? "-"
-             : summary->room > 11 ? "home"
-                                  : std::to_string(static_cast<long>(summary->room));
-      length = lengthText(summary->lengthNs);
-    }
+    const KeptGameRow row = keptGameRow(game.summary);
     std::snprintf(line, sizeof line, "%3zu  %-16s  %-9s  %-8s  %5s  %4s  %6s  %s\n", i + 1,
-                  dateText(game.file.startedAt).c_str(), skill.c_str(), controls.c_str(),
-                  score.c_str(), room.c_str(), length.c_str(), game.file.name.c_str());
+                  dateText(game.file.startedAt).c_str(), row.skill.c_str(), row.controls.c_str(),
+                  row.score.c_str(), row.room.c_str(), row.length.c_str(), game.file.name.c_str());
     text += line;
   }
   return text;

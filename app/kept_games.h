@@ -7,17 +7,15 @@
 #include <variant>
 #include <vector>
 
+#include "app/games_to_keep.h"
 #include "runs/game_summary.h"
 
 namespace glix::app {
 
 // Every game played is kept as a recording in a folder of its own, and the old ones are
-// removed: the last `kKeptLast` and the `kKeptBest` best by score stay (a game that is both
-// counts once). Files are named after the moment the program started, in UTC:
-// glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken. Only recordings
-// named so are ever listed or removed.
-inline constexpr std::size_t kKeptLast = 20;
-inline constexpr std::size_t kKeptBest = 10;
+// removed by the rule of app/games_to_keep.h. Files are named after the moment the program
+// started, in UTC: glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken.
+// Only recordings named so are ever listed or removed.
 inline constexpr std::string_view kKeptSuffix = ".glixrec";
 
 // $XDG_STATE_HOME/glix/games, else $HOME/.local/state/glix/games; empty when neither is an
@@ -57,9 +55,6 @@ struct KeptGame {
 // recording, a link, or one the player made read-only is the player's, never listed.
 std::vector<KeptGame> readKeptGames(const std::string& folder,
                                     std::time_t now = std::time(nullptr));
-
-// Which of the games (newest first; a score only for those that have one) stay.
-std::vector<bool> gamesToKeep(const std::vector<std::optional<float>>& scoresNewestFirst);
 
 // Removes the games that no longer stay, of those readKeptGames lists; what went wrong, or
 // an empty text.

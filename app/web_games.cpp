@@ -2,10 +2,11 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/recording/replay.h"
-#include "runs/game_summary.h"
 
 // clang-format off
 EM_ASYNC_JS(int, glix_replay_size, (), { return await glixGames.replaySize(); });
@@ -38,6 +39,12 @@ AskedReplay replayAsked() {
   return asked;
 }
 
+std::optional<std::string> recordingSizeRefused(std::size_t bytes) {
+  std::string why = sizeRefusal(bytes, kRecordingFileRules);
+  if (why.empty()) return std::nullopt;
+  return why;
+}
+
 int replaySpeedAsked() { return glix_replay_speed_asked(); }
 
 void replayRefused(int line, const std::string& message) {
@@ -56,28 +63,29 @@ void recordingFinished() { glix_recording_finished(); }
 
 extern "C" {
 
-// From the page while a replay plays: 1, 2, 4 or 8 times its pace.
-EMSCRIPTEN_KEEPALIVE void glix_set_replay_speed(int speed) {
-  if (glix::web::replayHost != nullptr && (speed == 1 || speed == 2 || speed == 4 || speed == 8)) {
-    glix::web::replayHost->setSpeed(speed);
-  }
+// The longest recording the game reads, in bytes: the page reads a link or an address no
+// further than one byte past it.
+EMSCRIPTEN_KEEPALIVE double glix_largest_recording_bytes() {
+  return static_cast<double>(glix::kLargestRecordingBytes);
 }
 
-// The summary of a recording for the page's list, as `glix --games` shows it: into `out`,
-// games, score, room, skill, joystick and length in ms. 0 when it is not a good recording.
-EMSCRIPTEN_KEEPALIVE int glix_summarize(const char* text, double* out) {
-  auto parsed = glix::parseRecording(text);
-  const auto* recording = std::get_if<glix::Recording>(&parsed);
-  if (recording == nullptr) return 0;
-  const auto summary = glix::summarizeRecording(*recording);
-  if (!summary) return 0;
-  const double values[] = {static_cast<double>(summary->games),
-                           summary->score,
-                           summary->room,
-                           summary->skill,
-                           summary->joystick ? 1.0 : 0.0,
-                           static_cast<double>(summary->lengthNs / glix::kNsPerMs)};
-  for (std::size_t i = 0; i < std::size(values); ++i) out[i] = values[i];
-  return 1;
+// Why a recording of `bytes` is refused unread, into `out` of `size` bytes; the length of the
+// text, 0 when it is not refused.
+EMSCRIPTEN_KEEPALIVE int glix_recording_size_refused(double bytes, char* out, int size) {
+  const std::optional<std::string> why =
+      glix::web::recordingSizeRefused(bytes < 0 ? 0 : static_cast<std::size_t>(bytes));
+  if (!why) return 0;
+  const std::size_t length = std::min(why->size(), static_cast<std::size_t>(std::max(size, 0)));
+  std::memcpy(out, why->data(), length);
+  return static_cast<int>(length);
+}
+
+// From the page while a replay plays: one of the replay's speeds (glix_replay_speeds).
+EMSCRIPTEN_KEEPALIVE void glix_set_replay_speed(int speed) {
+  if (glix::web::replayHost != nullptr &&
+      std::count(std::begin(glix::app::kReplaySpeeds), std::end(glix::app::kReplaySpeeds), speed) >
+          0) {
+    glix::web::replayHost->setSpeed(speed);
+  }
 }
 }

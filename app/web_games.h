@@ -22,6 +22,9 @@ struct AskedReplay {
   bool unreadable = false;
 };
 AskedReplay replayAsked();
+// Why the game's reader refuses a recording of `bytes` before reading it, as it refuses such
+// a file; nothing when it takes it.
+std::optional<std::string> recordingSizeRefused(std::size_t bytes);
 // The speed asked for the replay: 1, 2, 4 or 8.
 int replaySpeedAsked();
 // The recording was not one the game can play: the page shows why, as the native reader says.

@@ -46,8 +46,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void glix_write_out_recording() {
 
 namespace {
 
-glix::PsfFont pageFont() {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(glix::page::fontSize()));
+// The page's font; nothing when the page could not fetch it, which it has said.
+std::optional<glix::PsfFont> pageFont() {
+  const int size = glix::page::fontSize();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   glix::page::copyFont(bytes.data());
   return glix::PsfFont::parse(bytes, "default8x16.psf");
 }
@@ -64,6 +67,10 @@ std::string play(const glix::PsfFont& font) {
   const glix::web::AskedReplay asked = glix::web::replayAsked();
   if (asked.unreadable) return "the recording could not be read";
   if (asked.text) {
+    if (const auto tooLarge = glix::web::recordingSizeRefused(asked.text->size())) {
+      glix::web::replayRefused(0, *tooLarge);
+      return *tooLarge;
+    }
     auto checked = glix::loadCheckedRecording(*asked.text);
     if (const auto* error = std::get_if<glix::RecordingError>(&checked)) {
       glix::web::replayRefused(error->line, error->message);
@@ -87,9 +94,10 @@ std::string play(const glix::PsfFont& font) {
       if (const std::optional<glix::TimeNs> ns = glix::parseWaitCountUs(waitCount)) {
         description.waitCountNs = *ns;
       } else {
-        std::fprintf(stderr,
-                     "glix: ?wait-count-us= needs %s, not %s; the game runs at the default\n",
-                     glix::waitCountUsNeeds().c_str(), glix::quoted(waitCount).c_str());
+        const std::string refused = "?wait-count-us= needs " + glix::waitCountUsNeeds() + ", not " +
+                                    glix::quoted(waitCount) + "; the game runs at the default";
+        std::fprintf(stderr, "glix: %s\n", refused.c_str());
+        glix::page::showProblem("address", refused + ".");
       }
     }
     // Every game in the page is recorded as the native program records it, at the same seam
@@ -122,8 +130,18 @@ std::string play(const glix::PsfFont& font) {
 }  // namespace
 
 int main() {
-  const glix::PsfFont font = pageFont();
-  const std::string message = play(font);
+  std::optional<glix::PsfFont> font;
+  try {
+    font = pageFont();
+  } catch (const glix::FontError& error) {
+    glix::page::programEnded(error.what());
+    return 0;
+  }
+  if (!font) {
+    glix::page::programEnded("the font did not load");
+    return 0;
+  }
+  const std::string message = play(*font);
   glix::page::programEnded(message.c_str());
   return 0;
 }

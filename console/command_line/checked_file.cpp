@@ -5,27 +5,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace glix {
 
 namespace {
 
-std::string tooLarge(const FileRules& rules) {
-  std::string why = "it is larger than " + std::to_string(rules.largestBytes) + " bytes";
-  if (!rules.whyTooLarge.empty()) why += ", " + std::string(rules.whyTooLarge);
-  return why;
-}
-
 // What makes the file unfit to read, or nothing.
 std::string unfit(const struct stat& status, const FileRules& rules) {
   if (S_ISDIR(status.st_mode)) return "it is a directory";
   if (!S_ISREG(status.st_mode)) return "it is not a regular file";
-  if (static_cast<std::uint64_t>(status.st_size) > rules.largestBytes) return tooLarge(rules);
-  return {};
+  return sizeRefusal(static_cast<std::uint64_t>(status.st_size), rules);
 }
 
 }  // namespace
+
+std::string sizeRefusal(std::uint64_t bytes, const FileRules& rules) {
+  if (bytes <= rules.largestBytes) return {};
+  std::string why = "it is larger than " + std::to_string(rules.largestBytes) + " bytes";
+  if (!rules.whyTooLarge.empty()) why += ", " + std::string(rules.whyTooLarge);
+  return why;
+}
 
 CheckedFile CheckedFile::open(const std::string& path, const FileRules& rules) {
   CheckedFile file;
@@ -86,7 +87,7 @@ FileText readCheckedFile(const std::string& path, const FileRules& rules) {
     result.text.append(chunk, static_cast<std::size_t>(count));
     // A file that grows while it is read is held to the same size.
     if (result.text.size() > rules.largestBytes) {
-      result.error = tooLarge(rules);
+      result.error = sizeRefusal(result.text.size(), rules);
       break;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,9 @@ struct FileText {
   std::string error;
 };
 FileText readCheckedFile(const std::string& path, const FileRules& rules);
+
+// Why the rules refuse `bytes` of a file, or of a text come some other way (the page's
+// links), before a byte is read; empty when they take it.
+std::string sizeRefusal(std::uint64_t bytes, const FileRules& rules);
 
 }  // namespace glix

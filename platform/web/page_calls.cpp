@@ -15,7 +15,10 @@ EM_ASYNC_JS(void, glix_wait, (double ms), { await glixPage.wait(ms); });
 EM_JS(void, glix_set_paused, (int paused), { glixPage.setPaused(paused !== 0); });
 EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, glix_toggle_full_screen, (), { glixPage.toggleFullScreen(); });
-EM_ASYNC_JS(int, glix_font_size, (), { return (await glixPage.font).length; });
+EM_ASYNC_JS(int, glix_font_size, (), {
+  const font = await glixPage.font;
+  return font ? font.length : -1;
+});
 EM_JS(void, glix_copy_font, (void* bytes), { HEAPU8.set(glixPage.fontBytes, bytes); });
 EM_JS(void, glix_play_tone, (int divisor, double lengthFastTicks, double startNs, double nowNs), {
   glixPage.sound.play(divisor, lengthFastTicks, startNs, nowNs);
@@ -32,6 +35,9 @@ EM_JS(int, glix_wait_count_us_asked, (char* text, int size), {
   const asked = glixPage.waitCountUsAsked();
   stringToUTF8(asked, text, size);
   return asked.length;
+});
+EM_JS(void, glix_show_problem, (const char* kind, const char* text), {
+  glixMessages.problem(UTF8ToString(kind), UTF8ToString(text));
 });
 EM_JS(void, glix_program_ended, (const char* message), {
   glixPage.programEnded(UTF8ToString(message));
@@ -76,6 +82,9 @@ std::string waitCountUsAsked() {
   char text[64] = {};
   const int length = glix_wait_count_us_asked(text, sizeof text);
   return length < static_cast<int>(sizeof text) ? std::string(text) : std::string(text) + "...";
+}
+void showProblem(const char* kind, const std::string& text) {
+  glix_show_problem(kind, text.c_str());
 }
 void programEnded(const char* message) { glix_program_ended(message); }
 

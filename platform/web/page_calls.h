@@ -22,7 +22,8 @@ void setPaused(bool paused);
 bool tabHidden();
 void toggleFullScreen();
 
-// The font file's bytes, once the page has fetched and unpacked them; its size first.
+// The font file's bytes, once the page has fetched and unpacked them; its size first, -1
+// when the page could not have it (and has said why).
 int fontSize();
 void copyFont(std::uint8_t* bytes);
 
@@ -49,6 +50,9 @@ bool readPad(PadState& pad);
 // The unit of the game's waits asked for in the page's address (?wait-count-us=), as it is
 // written there; empty when none is asked for.
 std::string waitCountUsAsked();
+// A problem the page shows beside the game until the page is left, such as a part of its
+// address that it cannot take; one of each `kind`.
+void showProblem(const char* kind, const std::string& text);
 void programEnded(const char* message);
 
 }  // namespace glix::page

@@ -127,7 +127,7 @@ for (const engine of kEngines) {
       await game.close();
     });
 
-    test('Your games has headings, and takes kept games back from files', async () => {
+    test('Your games has headings, downloads them all and takes them back from files', async () => {
       const game = await open();
       const {page} = game;
       await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
@@ -151,6 +151,28 @@ for (const engine of kEngines) {
       const kept = await page.evaluate(async () => (await glixGames.allGames()).map((g) => g.id));
       assert.ok(kept.includes(Date.UTC(2026, 2, 14, 10, 15, 0)), `kept: ${kept}`);
       assert.equal(table.rows, kept.length);
+      // Download all gives each kept game as its own file, named as the native program names
+      // them, the one brought back among them with its text. Chromium alone: its downloads
+      // can be sent to a folder through the DevTools protocol, which Firefox's BiDi lacks.
+      if (engine === 'chromium') {
+        const folder = fs.mkdtempSync(path.join(work, 'downloads-'));
+        const client = await page.createCDPSession();
+        await client.send('Browser.setDownloadBehavior', {
+          behavior: 'allow', downloadPath: folder, browserContextId: page.browserContext().id});
+        await page.click('#games-download-all');
+        const until = Date.now() + 10 * kSecond;
+        let names = [];
+        while (Date.now() < until) {
+          names = fs.readdirSync(folder).filter((name) => name.endsWith('.glixrec')).sort();
+          // This page's own run may be kept meanwhile: at least those listed before.
+          if (names.length >= kept.length) break;
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.ok(names.length >= kept.length, `downloaded: ${names}`);
+        assert.ok(names.includes('glix-20260314T101500Z.glixrec'), `downloaded: ${names}`);
+        assert.equal(fs.readFileSync(path.join(folder, 'glix-20260314T101500Z.glixrec'), 'utf8'),
+                     fs.readFileSync(good, 'utf8'));
+      }
       assert.deepEqual(game.problems, []);
       await game.close();
     });

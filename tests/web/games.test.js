@@ -185,8 +185,6 @@ test('links, addresses and files that hold no good recording show why, with the 
   server.rules.added.set('/test-files/bad.glixrec',
                          'glix-recording 1\nwait-count-us 1000\njump 3 +1\n');
   const cases = [
-    ['#replay=not*base64', 'the link: it holds no recording (it is not base64url)'],
-    ['#replay=AAAA', /^the link: it holds no recording \(/],
     [link('hello\n'),
      "the link: line 1: not a glix recording: the first line must be 'glix-recording 1'"],
     [link('glix-recording 1\nwait-count-us 1000\nkey 300 +5\n'),
@@ -202,8 +200,7 @@ test('links, addresses and files that hold no good recording show why, with the 
     const game = await open(address);
     await game.page.waitForSelector('#replay-error', {timeout: 10 * kSecond});
     const shown = await game.page.$eval('#replay-error', (error) => error.textContent);
-    if (typeof message === 'string') assert.equal(shown, message, address);
-    else assert.match(shown, message, address);
+    assert.equal(shown, message, address);
     await game.close();
   }
 });
@@ -308,4 +305,49 @@ test('the page keeps the last 20 games and the 10 best, a game that is both coun
     assert.deepEqual(left, kept, what);
   }
   await game.close();
+});
+
+// A game left in the middle (the tab closed) is summed up at every save, so it keeps its
+// place among the best by the game's own rule, and its row reads as glix --games shows it.
+test('a game left in the middle keeps its place by score, its row read by the game', async () => {
+  const game = await open();
+  await game.screen(hasText(22, 8, 'Easy (1)'), 10 * kSecond, 'skill prompt');
+  await game.page.keyboard.press('1');
+  await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
+  await game.page.keyboard.press('k');
+  await game.screen((s) => /ROOM/.test(s.rows[0]), 10 * kSecond, 'room 1');
+  await game.page.waitForFunction(async () => {
+    const [kept] = await glixGames.allGames();
+    return kept && kept.summary && kept.summary.games === 1;
+  }, {timeout: 10 * kSecond, polling: 200});
+  await game.page.close();
+
+  // In the same browser: 34 games played after it, all of its score (0, or a mushroom's worth
+  // when one lay in the worm's way). The first played of equal scores is among the best, so
+  // it stays with the last 20.
+  const later = await open('#replay=AAAA', game.context);
+  await later.page.waitForSelector('#replay-error', {timeout: 10 * kSecond});
+  const left = await later.page.evaluate(async () => {
+    const [first] = await glixGames.allGames();
+    const summary = {games: 1, score: first.summary.score, room: 1, skill: 2, joystick: false,
+                     lengthMs: 65000};
+    for (let i = 1; i <= 34; ++i) {
+      await glixGames.putGame({id: first.id + 60000 * i, text: `game ${i}`, summary});
+    }
+    await glixGames.removeOldGames();
+    const games = await glixGames.allGames();
+    return {count: games.length, first: games.some((g) => g.id === first.id),
+            score: first.summary.score,
+            row: glixGames.rowOf(first.summary), later: glixGames.rowOf(summary),
+            none: glixGames.rowOf(null),
+            home: glixGames.rowOf({...summary, room: 12, joystick: true, skill: 1})};
+  });
+  assert.equal(left.count, 30);
+  assert.ok(left.first, 'the game left in the middle stays');
+  const score = String(left.score);
+  assert.deepEqual(left.row.slice(0, 4), ['easy', 'keyboard', score, '1']);
+  assert.deepEqual(left.later, ['difficult', 'keyboard', score, '1', '1:05']);
+  assert.deepEqual(left.none, ['?', '?', '?', '?', '?']);
+  assert.deepEqual(left.home, ['easy', 'joystick', score, 'home', '1:05']);
+  await game.context.close();
 });

@@ -32,18 +32,36 @@ const kTypes = {
 // compression, no headers of its own. `sent` counts the bytes of each answer by path;
 // `stop` ends it and every connection, as a network that goes away. Its `rules` make a path
 // `missing` (404), `dropped` (the connection cut: a failed fetch), `replaced` by a function
-// of its bytes, `slowed` (sent in eight parts a fifth of a second apart) or `added` (bytes
-// served at a path the site does not have, so that a test's files stay out of the site).
+// of its bytes, `slowed` (sent in eight parts a fifth of a second apart), `added` (bytes
+// served at a path the site does not have, so that a test's files stay out of the site),
+// `hung` (never answered) or `trickled` (bytes served one a second).
 function startServer() {
   return new Promise((resolve, reject) => {
     const sent = {};
     const sockets = new Set();
     const rules = {missing: new Set(), dropped: new Set(), replaced: new Map(), slowed: new Set(),
-                   added: new Map()};
+                   added: new Map(), hung: new Set(), trickled: new Map()};
     const server = http.createServer((request, response) => {
       const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       if (rules.dropped.has(name)) {
         request.socket.destroy();
+        return;
+      }
+      if (rules.hung.has(name)) return;
+      if (rules.trickled.has(name)) {
+        const bytes = Buffer.from(rules.trickled.get(name));
+        response.writeHead(200, {'Content-Type': 'application/octet-stream',
+                                 'Content-Length': bytes.length});
+        const sendByte = (at) => {
+          if (response.destroyed) return;
+          if (at >= bytes.length) {
+            response.end();
+            return;
+          }
+          response.write(bytes.subarray(at, at + 1));
+          setTimeout(() => sendByte(at + 1), 1000);
+        };
+        sendByte(0);
         return;
       }
       if (rules.missing.has(name)) {

@@ -190,6 +190,15 @@ for (const engine of kEngines) {
          window.dispatchEvent(new FocusEvent('focus'));  // back, yet the player has not said so
        }),
        (page) => page.click('#canvas')],
+      // As a browser leaves a tab and comes back: the worm is not found already moving.
+      ['a tab left and come back to (a click on the picture goes on)',
+       (page) => page.evaluate(() => {
+         window.dispatchEvent(new FocusEvent('blur'));
+         setHidden(true);
+         setHidden(false);
+         window.dispatchEvent(new FocusEvent('focus'));
+       }),
+       (page) => page.click('#canvas')],
     ]) {
       test(`${how} pauses the game`, async () => {
         const game = await open({beforeLoad: tabThatHides, beforeLoadArgument: false});

@@ -72,12 +72,19 @@ test('the site folder holds the site and nothing of the build', () => {
 for (const engine of kEngines) {
   describe(engine, () => {
     let browser;
+    // Every server a test opened a page on, stopped at the end even after a test that failed
+    // before it stopped its own.
+    const servers = new Set();
     before(async () => { browser = await startBrowser(engine); });
-    after(() => browser.close());
+    after(async () => {
+      await browser.close();
+      for (const server of servers) server.stop();
+    });
 
     // A server of the test's own, whose rules and end are the test's.
     async function open(options = {}) {
       const server = options.server || await startServer();
+      servers.add(server);
       const game = await openGame(browser.browser, server.url, options);
       return {...game, server, screen: (test, timeoutMs, what) =>
         waitForScreen(game.page, glyphs, test, timeoutMs, what)};
@@ -176,6 +183,10 @@ for (const engine of kEngines) {
         assert.equal(await problemOf(game.page), message, 'no later hint covers it');
         assert.equal(await game.page.$eval('#status', (s) => getComputedStyle(s).visibility),
                      'hidden', 'no hint to press a key for a game that cannot start');
+        if (options.missing) {
+          assert.deepEqual(game.problems.filter((p) => !/^Failed to load resource/.test(p)), [],
+                           'no error left uncaught');
+        }
         await game.close();
         server.stop();
       });
@@ -201,6 +212,26 @@ for (const engine of kEngines) {
       assert.match(await problemOf(game.page), /^no sound: /, 'the game goes on, the message stays');
       await finish(game);
     });
+
+    // The speaker's renderer that does not come is said on the page, not in the console alone.
+    for (const file of ['tones.wasm', 'tone_worklet.js']) {
+      test(`a missing ${file} says "no sound: ..." and the game plays on`, async () => {
+        const server = await startServer();
+        server.rules.missing.add(`/${file}`);
+        const game = await open({server});
+        await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt');
+        await game.page.keyboard.press('Shift');  // the first key starts the sound
+        await game.page.waitForFunction(
+            () => /no sound: /.test(document.getElementById('problem').textContent),
+            {timeout: 5 * kSecond});
+        assert.match(await problemOf(game.page),
+                     new RegExp(`no sound: ${file.replace('.', '\\.')} did not load \\(.+\\)\\.`));
+        await game.page.keyboard.press('1');
+        await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
+        await game.close();
+        server.stop();
+      });
+    }
 
     test('the volume and mute are remembered for the next visit', async () => {
       const game = await open();

@@ -183,8 +183,9 @@ for (const engine of kEngines) {
     });
 
     // Upright and sideways, phone and tablet: the picture, the controls and the bar all inside
-    // the screen, none over another, the bar one line of settings, the buttons big enough for
-    // a thumb and no key name a touch screen does not have.
+    // the screen, none over another, every control of the bar big enough for a thumb, the
+    // picture upright as tall as the 4:3 shape with the pad right below it, and no key name
+    // or key press a touch screen does not have.
     for (const [name, width, height] of [
       ['phone upright', 390, 844], ['phone sideways', 844, 390],
       ['tablet upright', 768, 1024], ['tablet sideways', 1024, 768],
@@ -246,6 +247,8 @@ for (const engine of kEngines) {
           assert.ok(inside(setting), `a setting inside: ${JSON.stringify(setting)}`);
         }
         assert.doesNotMatch(layout.barText, /F11/);
+        // A touch screen's words: tap and swipe, no key it does not have.
+        assert.doesNotMatch(layout.barText, /Arrow keys|Press a key|Esc/);
         assert.equal(layout.bannerShown, false, 'no replay banner while the player plays');
         // The picture as wide as the screen upright; beside the controls, as tall as fits.
         const canvasWidth = layout.canvas.right - layout.canvas.left;

@@ -1,5 +1,6 @@
 // The page's ?wait-count-us= goes by the command line's number rule: digits only, 1 to
-// 100000. A value the rule refuses is said on the console, and the game keeps its default.
+// 100000. A value the rule refuses is said on the page and the console, and the game keeps
+// its default.
 // The rule runs in the WebAssembly module, the same in every engine, so one runs it.
 'use strict';
 
@@ -31,9 +32,9 @@ test('a unit of delay that the number rule refuses is said and left at the defau
     const started = Date.now();
     await waitForScreen(game.page, glyphs, atPrompt, 20000, 'skill prompt');
     assert.ok(Date.now() - started > 2500, `${value}: the title crawled at another pace`);
-    assert.deepEqual(game.problems,
-                     [`glix: ?wait-count-us= ${kNeeds}, not '${value}'; the game runs at the default`],
-                     value);
+    const refused = `?wait-count-us= ${kNeeds}, not '${value}'; the game runs at the default`;
+    assert.deepEqual(game.problems, [`glix: ${refused}`], value);
+    assert.equal(await game.page.$eval('#problem', (line) => line.textContent), `${refused}.`);
     await game.page.close();
   }
 });
@@ -44,5 +45,6 @@ test('a unit of delay that the rule takes sets the pace', async () => {
   await waitForScreen(game.page, glyphs, atPrompt, 20000, 'skill prompt');
   assert.ok(Date.now() - started < 2500, 'the title crawled at the default pace');
   assert.deepEqual(game.problems, []);
+  assert.equal(await game.page.$eval('#problem', (line) => line.textContent), '');
   await game.page.close();
 });

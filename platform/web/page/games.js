@@ -5,27 +5,17 @@
 'use strict';
 
 const glixGames = (() => {
-  const kKeptLast = 20;
-  const kKeptBest = 10;
   const query = new URLSearchParams(location.search);
   const hash = new URLSearchParams(location.hash.slice(1));
-  const kSpeeds = [1, 2, 4, 8];
 
-  // base64url without padding, and raw DEFLATE, as links carry recordings.
+  // base64url without padding, and raw DEFLATE, as links carry recordings
+  // (replay_asked.js reads them).
   function toBase64Url(bytes) {
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) {
       binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     }
     return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-  function fromBase64Url(text) {
-    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
-      throw new Error('it is not base64url');
-    }
-    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/') +
-                        '==='.slice((text.length + 3) % 4));
-    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
   async function transform(bytes, stream) {
     return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream))
@@ -39,33 +29,6 @@ const glixGames = (() => {
     page.searchParams.delete('replay');
     return `${page.href}#replay=${toBase64Url(packed)}`;
   }
-
-  // What the game is asked to replay: {source, bytes}, or {source, problem} when it could
-  // not be read at all, or null when the player plays.
-  const asked = (async () => {
-    const dropped = sessionStorage.getItem('glix-replay-source');
-    sessionStorage.removeItem('glix-replay-source');
-    if (hash.has('replay')) {
-      const source = dropped || 'the link';
-      try {
-        return {source, bytes: await transform(fromBase64Url(hash.get('replay')),
-                                               new DecompressionStream('deflate-raw'))};
-      } catch (error) {
-        return {source, problem: `it holds no recording (${error.message || error})`};
-      }
-    }
-    if (query.has('replay')) {
-      const address = query.get('replay');
-      try {
-        const response = await fetch(new URL(address, location.href));
-        if (!response.ok) throw new Error(`HTTP ${response.status}`);
-        return {source: address, bytes: new Uint8Array(await response.arrayBuffer())};
-      } catch (error) {
-        return {source: address, problem: `it cannot be fetched (${error.message || error})`};
-      }
-    }
-    return null;
-  })();
 
   // The banner above the game while a replay plays, or when one is refused.
   const banner = document.createElement('div');
@@ -85,13 +48,23 @@ const glixGames = (() => {
     return element;
   }
 
-  function showRefused(source, text) {
+  // `whole` is a message that needs no source before it.
+  function showRefused(source, text, whole = false) {
     banner.hidden = false;
     banner.textContent = '';
     const message = document.createElement('span');
     message.id = 'replay-error';
-    message.textContent = `${source}: ${text}`;
+    message.textContent = whole ? text : `${source}: ${text}`;
     banner.append(message, button('Play a game', leaveToPlay));
+  }
+
+  function showWaiting(text) {
+    banner.hidden = false;
+    banner.textContent = '';
+    const message = document.createElement('span');
+    message.id = 'replay-waiting';
+    message.textContent = text;
+    banner.append(message);
   }
 
   // Goes to `address`; one that differs only in its #replay= is loaded afresh too, since the
@@ -112,7 +85,15 @@ const glixGames = (() => {
     go(page.href);
   }
 
-  let replaySpeed = kSpeeds.includes(Number(hash.get('speed'))) ? Number(hash.get('speed')) : 1;
+  // The speeds a replay is watched at, as the game has them.
+  function speeds() {
+    const out = Module._malloc(8 * 4);
+    const count = Math.min(Module._glix_replay_speeds(out, 8), 8);
+    const list = Array.from(Module.HEAP32.subarray(out >> 2, (out >> 2) + count));
+    Module._free(out);
+    return list;
+  }
+  let replaySpeed = null;  // the speed asked for in the link, once the game asks
 
   function showReplaying(source) {
     banner.hidden = false;
@@ -120,14 +101,15 @@ const glixGames = (() => {
     const what = document.createElement('span');
     what.id = 'replay-what';
     what.textContent = `A replay of ${source} is playing: your keys do nothing in it.`;
-    const speeds = kSpeeds.map((speed) => button(`${speed}x`, () => setSpeed(speed),
-                                                 `replay-speed-${speed}`));
+    const kSpeeds = speeds();
+    const speedButtons = kSpeeds.map((speed) => button(`${speed}x`, () => setSpeed(speed),
+                                                       `replay-speed-${speed}`));
     const sound = document.createElement('span');
     sound.id = 'replay-sound';
     const setSpeed = (speed) => {
       replaySpeed = speed;
       Module._glix_set_replay_speed(speed);
-      speeds.forEach((b, i) => b.setAttribute('aria-pressed', String(kSpeeds[i] === speed)));
+      speedButtons.forEach((b, i) => b.setAttribute('aria-pressed', String(kSpeeds[i] === speed)));
       // The tones keep the speaker's own pace, so above 1x they are left out.
       sound.textContent = speed === 1 ? '' : '(no sound above 1x)';
     };
@@ -136,7 +118,7 @@ const glixGames = (() => {
                     // The game's own Pause key, as if pressed.
                     dispatchEvent(new KeyboardEvent('keydown', {code: 'Pause', key: 'Pause'}));
                   }, 'replay-pause'),
-                  ...speeds, sound,
+                  ...speedButtons, sound,
                   button('Restart', () => location.reload(), 'replay-restart'),
                   button('Leave and play', leaveToPlay, 'replay-leave'));
     setSpeed(replaySpeed);
@@ -164,7 +146,16 @@ const glixGames = (() => {
   const putGame = (game) => inStore('readwrite', (store) => store.put(game));
   const deleteGame = (id) => inStore('readwrite', (store) => store.delete(id));
 
-  // The game's own summary of a recording, as glix --games shows it.
+  // Why the game's reader refuses a recording of `bytes` unread, or null when it does not.
+  function sizeRefused(bytes) {
+    const out = Module._malloc(256);
+    const length = Module._glix_recording_size_refused(bytes, out, 256);
+    const text = new TextDecoder().decode(Module.HEAPU8.slice(out, out + length));
+    Module._free(out);
+    return length ? text : null;
+  }
+
+  // The game's own summary of a recording, as glix --games sums it up.
   function summarize(text) {
     const size = new TextEncoder().encode(text).length + 1;
     const textMemory = Module._malloc(size);
@@ -178,14 +169,36 @@ const glixGames = (() => {
     return good ? {games, score, room, skill, joystick: joystick === 1, lengthMs} : null;
   }
 
-  // The last 20 and the 10 best by score (the first played of equal scores) stay.
+  // How a game reads in the list, as glix --games shows it: skill, controls, score, room and
+  // length.
+  function rowOf(summary) {
+    const values = summary && Module._malloc(6 * 8);
+    if (values) {
+      Module.HEAPF64.set([summary.games, summary.score, summary.room, summary.skill,
+                          summary.joystick ? 1 : 0, summary.lengthMs], values >> 3);
+    }
+    const out = Module._malloc(256);
+    const length = Module._glix_game_row(values || 0, out, 256);
+    const text = new TextDecoder().decode(Module.HEAPU8.slice(out, out + length));
+    Module._free(out);
+    if (values) Module._free(values);
+    return text.split('\t').slice(0, 5);
+  }
+
+  // The games that no longer stay, by the game's own rule, are removed.
   async function removeOldGames() {
     const games = (await allGames()).sort((a, b) => b.id - a.id);
-    const keep = new Set(games.slice(0, kKeptLast).map((game) => game.id));
-    const scored = games.filter((game) => game.summary)
-        .sort((a, b) => b.summary.score - a.summary.score || a.id - b.id);
-    for (const game of scored.slice(0, kKeptBest)) keep.add(game.id);
-    for (const game of games) if (!keep.has(game.id)) await deleteGame(game.id);
+    const scores = Module._malloc(Math.max(games.length, 1) * 8);
+    const keep = Module._malloc(Math.max(games.length, 1));
+    // A game kept before games were summed up at every save is summed up now.
+    const summaries = games.map((game) => (game.summary === undefined ? summarize(game.text) :
+                                                                        game.summary));
+    Module.HEAPF64.set(summaries.map((summary) => (summary ? summary.score : NaN)), scores >> 3);
+    Module._glix_games_to_keep(scores, games.length, keep);
+    const stays = Module.HEAPU8.slice(keep, keep + games.length);
+    Module._free(scores);
+    Module._free(keep);
+    for (const [i, game] of games.entries()) if (!stays[i]) await deleteGame(game.id);
   }
 
   // The game being recorded: read from the page's memory once a second and at the end.
@@ -200,9 +213,8 @@ const glixGames = (() => {
     }
     if (text === recording.saved && !final) return Promise.resolve();
     recording.saved = text;
-    const game = {id: recording.id, text};
-    if (final) game.summary = summarize(text);
-    return putGame(game).catch(() => {});
+    // Summed up at every save, so that a game left in the middle keeps its place by score.
+    return putGame({id: recording.id, text, summary: summarize(text)}).catch(() => {});
   }
 
   const fileName = (id) =>
@@ -239,19 +251,10 @@ const glixGames = (() => {
     }
     const body = table.createTBody();
     for (const [number, game] of games.entries()) {
-      const summary = game.summary || summarize(game.text);
+      const summary = game.summary === undefined ? summarize(game.text) : game.summary;
       const row = body.insertRow();
       row.className = 'game';
-      const began = summary && summary.games > 0;
-      const cells = [
-        String(number + 1), new Date(game.id).toLocaleString(),
-        !summary ? '?' : !began ? '-' : summary.skill === 1 ? 'easy' : 'difficult',
-        !summary ? '?' : !began ? '-' : summary.joystick ? 'joystick' : 'keyboard',
-        !summary ? '?' : !began ? '-' : String(summary.score),
-        !summary ? '?' : !began ? '-' : summary.room > 11 ? 'home' : String(summary.room),
-        !summary ? '?' : `${Math.floor(summary.lengthMs / 60000)}:` +
-            String(Math.floor(summary.lengthMs / 1000) % 60).padStart(2, '0'),
-      ];
+      const cells = [String(number + 1), new Date(game.id).toLocaleString(), ...rowOf(summary)];
       for (const text of cells) row.insertCell().textContent = text;
       const actions = row.insertCell();
       const linkBox = document.createElement('input');
@@ -293,6 +296,12 @@ const glixGames = (() => {
     event.preventDefault();
     const file = event.dataTransfer.files[0];
     if (!file) return;
+    // Held to the game's own limit before a byte of it is read.
+    const refused = await glixPage.ready.then(() => sizeRefused(file.size));
+    if (refused) {
+      showRefused(file.name, refused);
+      return;
+    }
     sessionStorage.setItem('glix-replay-source', file.name);
     go(await linkFor(await file.text()));
   });
@@ -300,10 +309,11 @@ const glixGames = (() => {
   // Buttons that other scripts add to each kept game's row (board.js: Post to the board).
   const rowActions = [];
 
+  let asked = null;  // what the game was asked to replay, once it asks
   let askedBytes = null;
   return {
-    toBase64Url, fromBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, button,
-    download, summarize,
+    toBase64Url, linkFor, allGames, putGame, deleteGame, removeOldGames, rowOf, button,
+    download, summarize, sizeRefused,
     addRowAction(make) { rowActions.push(make); },
     // The recording of the game being played, as far as it goes; null while none is.
     currentText() {
@@ -317,19 +327,25 @@ const glixGames = (() => {
     },
     // The game's calls.
     async replaySize() {
+      asked = glixReplayAsked(Module._glix_largest_recording_bytes(), showWaiting);
       const replay = await asked;
       if (!replay) return -1;
       if (replay.problem) {
-        showRefused(replay.source, replay.problem);
+        showRefused(replay.source, replay.problem, replay.whole);
         return -2;
       }
       askedBytes = replay.bytes;
       return askedBytes.length;
     },
     copyReplay(heap, at) { heap.set(askedBytes, at); },
-    speedAsked() { return replaySpeed; },
+    speedAsked() {
+      const asked = Number(hash.get('speed'));
+      replaySpeed = speeds().includes(asked) ? asked : 1;
+      return replaySpeed;
+    },
+    // Line 0 is the whole file's.
     replayRefused(line, message) {
-      asked.then((replay) => showRefused(replay.source, `line ${line}: ${message}`));
+      asked.then((replay) => showRefused(replay.source, line ? `line ${line}: ${message}` : message));
     },
     replayStarting() {
       let replay = null;
@@ -350,6 +366,8 @@ const glixGames = (() => {
       };
     },
     recordingStarted(path) {
+      // Games left in the middle, in this page or an earlier one, are pruned here too.
+      removeOldGames().catch(() => {});
       recording = {path, id: Date.now(), saved: null};
       setInterval(() => saveRecording(false), 1000);
       addEventListener('pagehide', () => saveRecording(false));

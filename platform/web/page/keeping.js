@@ -40,6 +40,11 @@ const glixKeeping = (() => {
     let taken = 0;
     const kept = new Set((await glixGames.allGames()).map((game) => game.id));
     for (const file of files) {
+      // Held to the reader's limit before a byte of it is read.
+      if (glixGames.sizeRefused(file.size)) {
+        refused.push(file.name);
+        continue;
+      }
       const text = await file.text();
       const summary = glixGames.summarize(text);
       if (!summary) {

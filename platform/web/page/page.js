@@ -8,7 +8,8 @@ const glixPage = (() => {
   const status = document.getElementById('status');
   const query = new URLSearchParams(location.search);
 
-  // The font, fetched and unpacked while the game loads.
+  // The font, fetched and unpacked while the game loads; null when it cannot be had, which
+  // the page says, and the game then ends before it shows anything.
   const font = fetch('default8x16.psf.gz')
       .then((response) => {
         if (!response.ok) throw new Error(`HTTP ${response.status}`);
@@ -18,7 +19,7 @@ const glixPage = (() => {
       .then((buffer) => (page.fontBytes = new Uint8Array(buffer)))
       .catch((error) => {
         glixMessages.problem('load', `The game cannot start: the font did not load (${error}).`);
-        throw error;
+        return null;
       });
 
   // The picture lives in the game's memory. Changed parts go to a canvas of its size at the
@@ -161,6 +162,11 @@ const glixPage = (() => {
     waitCountUsAsked() { return query.get('wait-count-us') || ''; },
     programEnded(message) {
       page.ended = true;
+      // A game that could not start has said why already, and cannot be played again.
+      if (glixMessages.has('load')) {
+        status.textContent = '';
+        return;
+      }
       status.textContent = message ? `The game stopped: ${message}` : 'Thanks for playing.';
       glixAccess.offerToPlayAgain();
     },
@@ -233,6 +239,10 @@ const glixPage = (() => {
     control.addEventListener('change', () => glixAccess.controlUsed(control));
   }
 
+  // Once the game's module runs, its functions may be called.
+  let moduleRuns = null;
+  page.ready = new Promise((resolve) => { moduleRuns = resolve; });
+
   const keyText = {code: 0, key: 0};
   let planMemory = 0;
   window.Module = {
@@ -242,6 +252,7 @@ const glixPage = (() => {
       keyText.key = Module._malloc(64);
       planMemory = Module._malloc(7 * 4);
       showStatus();
+      moduleRuns();
     },
     onAbort(what) { status.textContent = `The game stopped: ${what}`; },
   };

@@ -48,12 +48,23 @@ function makeSound(changed) {
     context.resume();
   }
 
+  // A file of the renderer that does not come, or does not run, is named.
+  async function loaded(name, work) {
+    try {
+      return await work();
+    } catch (error) {
+      throw new Error(`${name} did not load (${error.message || error})`);
+    }
+  }
   async function startRenderer() {
-    const bytes = await (await fetch('tones.wasm')).arrayBuffer();
-    const module = await WebAssembly.compile(bytes);
+    const module = await loaded('tones.wasm', async () => {
+      const response = await fetch('tones.wasm');
+      if (!response.ok) throw new Error(`HTTP ${response.status}`);
+      return WebAssembly.compile(await response.arrayBuffer());
+    });
     let node;
     if (context.audioWorklet) {
-      await context.audioWorklet.addModule('tone_worklet.js');
+      await loaded('tone_worklet.js', () => context.audioWorklet.addModule('tone_worklet.js'));
       node = new AudioWorkletNode(context, 'glix-tones', {
         numberOfInputs: 0, outputChannelCount: [1],
         processorOptions: {module, leadFrames: kLeadFrames, volume: percent},
@@ -62,13 +73,13 @@ function makeSound(changed) {
       post = (message) => node.port.postMessage(message);
     } else {
       // An insecure page has no AudioWorklet: the same renderer runs here instead.
-      await new Promise((resolve, reject) => {
+      await loaded('tone_worklet.js', () => new Promise((resolve, reject) => {
         const script = document.createElement('script');
         script.src = 'tone_worklet.js';
         script.onload = resolve;
-        script.onerror = reject;
+        script.onerror = () => reject(new Error('the script did not come'));
         document.head.append(script);
-      });
+      }));
       const tones = new GlixTones(module, context.sampleRate, kScriptFrames, percent);
       tones.onQuiet = (quiet) => heard({type: 'quiet', quiet});
       node = context.createScriptProcessor(kScriptFrames, 0, 1);
@@ -118,7 +129,10 @@ function makeSound(changed) {
       context = new AudioContext();
       context.onstatechange = () => { if (context.state === 'running') ran = true; };
       sound.started = true;
-      startRenderer().catch((error) => console.warn(`The sound cannot start: ${error}`));
+      startRenderer().catch((error) => {
+        // A game that cannot start has no sound to miss.
+        if (!glixMessages.has('load')) glixMessages.problem('renderer', `no sound: ${error.message}.`);
+      });
       changed();
     },
     setLevel(value) {

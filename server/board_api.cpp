@@ -171,6 +171,18 @@ HttpResponse BoardApi::board(const HttpRequest& request) {
   std::string error;
   const auto list = listOf(request, error);
   if (!list) return errorResponse(400, error);
+  // The count first: a post that lands between it and the list only makes the list newer
+  // than the count it is kept under, never older.
+  const std::int64_t changes = store_.changes();
+  KeptList& kept = kept_[(list->skill == 2 ? 2 : 0) + (list->joystick ? 1 : 0)];
+  HttpResponse response = jsonResponse(200, nullptr);
+  {
+    std::lock_guard lock(keptMutex_);
+    if (kept.changes == changes) {
+      response.body = kept.body;
+      return response;
+    }
+  }
   json entries = json::array();
   std::int64_t place = 0;
   for (const BoardEntry& entry : store_.board(*list)) {
@@ -178,9 +190,13 @@ HttpResponse BoardApi::board(const HttpRequest& request) {
     row["place"] = ++place;
     entries.push_back(std::move(row));
   }
-  return jsonResponse(200, json{{"skill", list->skill == 2 ? "difficult" : "easy"},
-                                {"controls", list->joystick ? "joystick" : "keyboard"},
-                                {"entries", std::move(entries)}});
+  response.body = json{{"skill", list->skill == 2 ? "difficult" : "easy"},
+                       {"controls", list->joystick ? "joystick" : "keyboard"},
+                       {"entries", std::move(entries)}}
+                      .dump();
+  std::lock_guard lock(keptMutex_);
+  if (changes >= kept.changes) kept = {changes, response.body};
+  return response;
 }
 
 HttpResponse BoardApi::game(const std::string& id, bool facts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "server/board_store.h"
@@ -39,6 +41,13 @@ class BoardApi {
   BoardStore& store_;
   BoardSettings settings_;
   RateLimit rateLimit_;
+  // Each list's answer as last made, with the store's count of changes it was made at.
+  struct KeptList {
+    std::int64_t changes = -1;
+    std::string body;
+  };
+  std::mutex keptMutex_;
+  KeptList kept_[4];
 };
 
 // A post's fields, from its query and headers or its JSON body; `error` says what is wrong.

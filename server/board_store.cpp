@@ -34,6 +34,8 @@ const Statement kPlace{"place",
                        "hidden = 0 AND (score > $3 OR (score = $3 AND (posted_us < $4 OR "
                        "(posted_us = $4 AND id < $5))))"};
 const Statement kSetHidden{"set_hidden", "UPDATE games SET hidden = $2 WHERE id = $1 RETURNING id"};
+const Statement kChanges{"changes", "SELECT changes FROM board_changes"};
+const Statement kChanged{"changed", "UPDATE board_changes SET changes = changes + 1"};
 #undef GLIX_ENTRY_SELECT
 
 std::int64_t nowUs() {
@@ -152,6 +154,7 @@ PostResult BoardStore::post(const BoardEntry& entry, const std::string& recordin
                             std::to_string(nowUs()),
                             recording};
     const bool added = !connection->run(kAddGame, game).empty();
+    if (added) connection->run(kChanged, {});
     const SqlText digest = entry.digest;
     auto stored = firstEntry(connection->run(kByDigest, std::span(&digest, 1)));
     if (!stored) throw StoreError("a game just posted cannot be read back");
@@ -217,7 +220,25 @@ std::int64_t BoardStore::place(const BoardEntry& entry) {
 bool BoardStore::setHidden(const std::string& id, bool hidden) {
   Lease connection(*this);
   const SqlText values[] = {id, hidden ? "1" : "0"};
-  return !connection->run(kSetHidden, values).empty();
+  connection->beginWrite();
+  try {
+    const bool found = !connection->run(kSetHidden, values).empty();
+    if (found) connection->run(kChanged, {});
+    connection->execute("COMMIT");
+    return found;
+  } catch (...) {
+    try {
+      connection->execute("ROLLBACK");
+    } catch (const StoreError&) {
+    }
+    throw;
+  }
+}
+
+std::int64_t BoardStore::changes() {
+  Lease connection(*this);
+  const auto rows = connection->run(kChanges, {});
+  return rows.empty() ? 0 : integer(rows[0][0]);
 }
 
 }  // namespace glix::server

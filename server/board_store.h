@@ -52,6 +52,8 @@ class BoardStore {
   std::vector<BoardEntry> board(BoardList list);
   // The entry's place in its list, 1 for the best; counted among the shown entries.
   std::int64_t place(const BoardEntry& entry);
+  // How many times what the board shows has changed, from any server on the database.
+  std::int64_t changes();
   // Hides or shows an entry again; false when there is none by that id.
   bool setHidden(const std::string& id, bool hidden);
 

@@ -33,6 +33,12 @@ CREATE TABLE games (
 );
 CREATE INDEX games_by_rank ON games (skill, joystick, hidden, score DESC, posted_us, id);
 )sql"},
+    {2, R"sql(
+-- Counts every change to what the board shows (a game added, hidden or shown again), so that
+-- a server may keep the lists it answered with until the count moves.
+CREATE TABLE board_changes (changes BIGINT NOT NULL);
+INSERT INTO board_changes (changes) VALUES (0);
+)sql"},
 };
 
 const Statement kCreateVersion{

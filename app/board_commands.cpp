@@ -1,5 +1,6 @@
 #include "app/board_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,22 +22,21 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// What a board said went wrong, from its JSON; or its status.
-std::string boardError(const BoardReply& reply) {
-  const json body = json::parse(reply.body, nullptr, false);
-  if (body.is_object() && body.contains("error") && body["error"].is_string()) {
-    return body["error"].get<std::string>();
-  }
-  return "it answered with status " + std::to_string(reply.status);
+// A number of the board's answer; 0 where the board sent none, or something else.
+long numberOf(const json& entry, const char* field) {
+  const auto found = entry.find(field);
+  if (found == entry.end() || !found->is_number()) return 0;
+  const double value = found->get<double>();
+  return value > -1e9 && value < 1e9 ? static_cast<long>(value) : 0;
 }
 
 std::string roomText(const json& entry) {
-  const int room = entry.value("room", 0);
+  const long room = numberOf(entry, "room");
   return room == 12 ? "home" : "room " + std::to_string(room);
 }
 
 std::string lengthText(const json& entry) {
-  const auto seconds = static_cast<long>(entry.value("length", 0.0));
+  const long seconds = std::max(0L, numberOf(entry, "length"));
   char text[32];
   std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
   return text;
@@ -73,6 +73,15 @@ std::string recordingText(const std::string& what, const std::string& keptFolder
   return std::get<std::string>(std::move(text));
 }
 
+// What a board said went wrong, from its JSON; or its status.
+std::string boardError(const BoardReply& reply) {
+  const json body = json::parse(reply.body, nullptr, false);
+  if (body.is_object() && body.contains("error") && body["error"].is_string()) {
+    return textOf(body, "error");
+  }
+  return "it answered with status " + std::to_string(reply.status);
+}
+
 std::string keysPath() {
   return boardKeysPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
@@ -100,11 +109,11 @@ int postToBoard(const std::string& what, const std::string& board, const std::st
   }
   const json entry = json::parse(reply.body, nullptr, false);
   if (!entry.is_object()) return fail("the board's answer is not JSON");
-  std::printf("%s: %s, %d points, %s, %s by the %s: place %d.\n",
+  std::printf("%s: %s, %ld points, %s, %s by the %s: place %ld.\n",
               reply.status == 201 ? "Posted" : "Already on the board",
-              textOf(entry, "name").c_str(), entry.value("score", 0), roomText(entry).c_str(),
+              textOf(entry, "name").c_str(), numberOf(entry, "score"), roomText(entry).c_str(),
               textOf(entry, "skill").c_str(), textOf(entry, "controls").c_str(),
-              entry.value("place", 0));
+              numberOf(entry, "place"));
   std::printf("Watch it at %s/?replay=api/games/%s\n", address.base.c_str(),
               textOf(entry, "id").c_str());
   if (const std::string key = textOf(entry, "key"); !key.empty()) {
@@ -142,8 +151,8 @@ int showBoard(const std::string& board) {
     if (list["entries"].empty()) std::printf("  no games yet\n");
     for (const json& entry : list["entries"]) {
       if (!entry.is_object()) continue;
-      std::printf("  %3d  %-16s %6d  %-7s %6s  %.10s\n", entry.value("place", 0),
-                  textOf(entry, "name").c_str(), entry.value("score", 0), roomText(entry).c_str(),
+      std::printf("  %3ld  %-16s %6ld  %-7s %6s  %.10s\n", numberOf(entry, "place"),
+                  textOf(entry, "name").c_str(), numberOf(entry, "score"), roomText(entry).c_str(),
                   lengthText(entry).c_str(), textOf(entry, "date").c_str());
     }
   }

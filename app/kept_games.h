@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "app/games_to_keep.h"
+#include "app/kept_names.h"
 #include "runs/game_summary.h"
 
 namespace glix::app {
 
 // Every game played is kept as a recording in a folder of its own, and the old ones are
-// removed by the rule of app/games_to_keep.h. Files are named after the moment the program
-// started, in UTC: glix-20261225T033100Z.glixrec, with -2, -3... when that name is taken.
-// Only recordings named so are ever listed or removed.
-inline constexpr std::string_view kKeptSuffix = ".glixrec";
+// removed by the rule of app/games_to_keep.h. Files are named as app/kept_names.h says; only
+// recordings named so are ever listed or removed.
 
 // $XDG_STATE_HOME/glix/games, else $HOME/.local/state/glix/games; empty when neither is an
 // absolute path (the base directory rule ignores a relative one).
@@ -32,17 +31,6 @@ struct NewKeptGame {
 // Makes the folder as needed (new parts private to the user) and a new file in it for a
 // game started at `startedAt`: created, never opened by an existing name or through a link.
 NewKeptGame createKeptGame(const std::string& folder, std::time_t startedAt);
-
-// A kept file as its name tells it.
-struct KeptFile {
-  std::string name;
-  std::time_t startedAt = 0;
-  int sequence = 1;  // 1 for the plain name, 2 for -2...
-};
-
-// The file's start time and sequence, when the name is one of ours.
-std::optional<KeptFile> parseKeptName(std::string_view name);
-std::string keptName(std::time_t startedAt, int sequence);
 
 struct KeptGame {
   KeptFile file;

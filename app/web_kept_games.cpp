@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/games_to_keep.h"
 #include "app/kept_game_row.h"
+#include "app/kept_names.h"
 #include "app/replay_speed.h"
 #include "console/recording/replay.h"
 #include "runs/game_summary.h"
@@ -80,6 +82,16 @@ EMSCRIPTEN_KEEPALIVE void glix_games_to_keep(const double* scores, int count, st
   }
   const std::vector<bool> stays = glix::app::gamesToKeep(scored);
   for (int i = 0; i < count; ++i) keep[i] = stays[static_cast<std::size_t>(i)] ? 1 : 0;
+}
+
+// The name of a game's file, as glix names the games it keeps, after its start in ms since
+// 1970 (the page's id of it): into `out` of `size` bytes; the length of the name.
+EMSCRIPTEN_KEEPALIVE int glix_kept_name(double startedAtMs, char* out, int size) {
+  const std::string name =
+      glix::app::keptName(static_cast<std::time_t>(std::floor(startedAtMs / 1000)), 1);
+  const std::size_t length = std::min(name.size(), static_cast<std::size_t>(std::max(size, 0)));
+  std::memcpy(out, name.data(), length);
+  return static_cast<int>(length);
 }
 
 // The speeds a replay can be watched at, slowest first, into `out` of room for `room`; their

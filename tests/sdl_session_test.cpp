@@ -27,7 +27,7 @@ TEST(SdlSessionTest, WithoutAnAudioDeviceTheGamePlaysSilentlyAndSaysSoInOneLine)
   EXPECT_EQ(notice.find('\n'), std::string::npos);
 }
 
-TEST(SdlSessionTest, TheNoticeWithoutSoundIsOneLineWhateverSdlSays) {
+TEST(NoSoundNotice, IsOneLineWhateverSdlSays) {
   const struct {
     const char* reason;
     const char* notice;

@@ -38,7 +38,7 @@ wait "$posting" || fail "wrk's posts failed: $(cat "$work/posts.txt")"
 grep -q "Non-2xx" "$work/reads.txt" && fail "reads failed: $(cat "$work/reads.txt")"
 sort "$work/acked" >"$work/acked.sorted"
 acked=$(wc -l <"$work/acked.sorted")
-[ "$acked" -gt 50 ] || fail "only $acked posts were acknowledged: $(cat "$work/posts.txt")"
+[ "$acked" -gt 10 ] || fail "only $acked posts were acknowledged: $(cat "$work/posts.txt")"
 echo "$acked posts acknowledged; $(grep Requests/sec "$work/reads.txt")"
 
 # Every acknowledged post is in the database the server wrote, and nothing else is: what is

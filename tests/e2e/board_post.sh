@@ -53,4 +53,37 @@ grep -Eq "^ +2  Ann B +0  room 1 " <<<"$out" || fail "the second row: $out"
 kill "$server_pid"; wait "$server_pid"
 out=$("$GLIX" --board "$url" 2>&1) && fail "a board that is gone was listed"
 grep -q "^glix: cannot reach the board at $url" <<<"$out" || fail "a board gone: $out"
+
+# A board that answers with what no board sends: numbers as text, control bytes in a name and
+# in an error. glix prints what it can, with no byte the terminal could take for a sequence.
+cat >"$WORK/hostile.py" <<'PY'
+import http.server, sys
+class Board(http.server.BaseHTTPRequestHandler):
+    def answer(self, status, body):
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json")
+        self.end_headers()
+        self.wfile.write(body.encode())
+    def do_GET(self):
+        self.answer(200, '{"entries": [{"place": "1", "name": "\\u001b[2JEve", "score": [7],'
+                         ' "room": 1e300, "length": "x", "date": 5}, 7]}')
+    def do_POST(self):
+        self.answer(422, '{"error": "no\\u001b]0;owned\\u0007"}')
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Board)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PY
+python3 "$WORK/hostile.py" >"$WORK/hostile.port" &
+hostile_pid=$!
+at_exit "kill $hostile_pid 2>/dev/null"
+for _ in $(seq 100); do [ -s "$WORK/hostile.port" ] && break; sleep 0.05; done
+hostile="http://127.0.0.1:$(cat "$WORK/hostile.port")"
+out=$("$GLIX" --board "$hostile" 2>&1) || fail "a strange board was not listed: $out"
+grep -q $'\e' <<<"$out" && fail "an escape byte reached the terminal: $(cat -v <<<"$out")"
+grep -Eq "^ +0  \?\[2JEve +0  room 0 +0:00" <<<"$out" || fail "the strange row: $(cat -v <<<"$out")"
+out=$("$GLIX" --post "$WORK/lost.glixrec" --board "$hostile" --name Cy 2>&1) && fail "a refusal was taken"
+grep -q $'\e\|\a' <<<"$out" && fail "control bytes reached the terminal: $(cat -v <<<"$out")"
+grep -q "^glix: the board refused the game: no?\]0;owned?$" <<<"$out" || fail "the refusal: $(cat -v <<<"$out")"
 finish

@@ -71,5 +71,5 @@ const glixAccess = (() => {
     playAgain.focus();
   }
 
-  return {keyIsThePages, controlUsed, offerToPlayAgain, wordsOf};
+  return {keyIsThePages, controlUsed, offerToPlayAgain};
 })();

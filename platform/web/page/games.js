@@ -217,8 +217,14 @@ const glixGames = (() => {
     return putGame({id: recording.id, text, summary: summarize(text)}).catch(() => {});
   }
 
-  const fileName = (id) =>
-    `glix-${new Date(id).toISOString().replace(/[-:]/g, '').replace(/\.\d+Z$/, 'Z')}.glixrec`;
+  // The file a game is downloaded as, named as glix names the games it keeps.
+  function fileName(id) {
+    const out = Module._malloc(64);
+    const length = Module._glix_kept_name(id, out, 64);
+    const name = new TextDecoder().decode(Module.HEAPU8.slice(out, out + length));
+    Module._free(out);
+    return name;
+  }
 
   function download(game) {
     const link = document.createElement('a');

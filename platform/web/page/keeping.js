@@ -92,5 +92,5 @@ const glixKeeping = (() => {
     return box;
   }
 
-  return {askToKeep, controls, startOf};
+  return {askToKeep, controls};
 })();

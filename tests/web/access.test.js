@@ -8,9 +8,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, describe, test} = require('node:test');
-const {kEngines, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
-    require('./glix_page.js');
+const {after, describe, test} = require('node:test');
+const {kEngines, fontGlyphs, textAt, gameSession} = require('./glix_page.js');
 
 const kSecond = 1000;
 const kQuick = '?wait-count-us=100';
@@ -20,22 +19,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'glix-access-'));
 
 for (const engine of kEngines) {
   describe(engine, () => {
-    let server;
-    let browser;
-    before(async () => {
-      server = await startServer();
-      browser = await startBrowser(engine);
-    });
-    after(async () => {
-      await browser.close();
-      server.stop();
-    });
-
-    async function open(options) {
-      const game = await openGame(browser.browser, server.url, options);
-      return {...game, screen: (test, timeoutMs, what) =>
-        waitForScreen(game.page, glyphs, test, timeoutMs, what)};
-    }
+    const {open} = gameSession(engine, glyphs);
     const heard = (page, pattern, what) => page.waitForFunction(
         (source) => new RegExp(source).test(document.getElementById('spoken').textContent),
         {timeout: 10 * kSecond}, pattern.source).catch(async () => {

@@ -9,6 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {spawn} = require('node:child_process');
 const zlib = require('node:zlib');
+const {after, before} = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const kSite = path.resolve(__dirname, '../../build/site');
@@ -289,5 +290,27 @@ function startBoardServer(folder) {
   });
 }
 
+// A suite's server and browser: started before its tests and stopped after them (`prepare`
+// may add the server's rules first). `open` opens a game whose `screen(check, timeoutMs,
+// what)` waits for the picture, read at one pixel a pixel, to pass a check.
+function gameSession(engine, glyphs, prepare = () => {}) {
+  const session = {server: null, browser: null};
+  before(async () => {
+    session.server = await startServer();
+    prepare(session.server);
+    session.browser = await startBrowser(engine);
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.stop();
+  });
+  session.open = async (options) => {
+    const game = await openGame(session.browser.browser, session.server.url, options);
+    return {...game, screen: (check, timeoutMs, what) =>
+      waitForScreen(game.page, glyphs, check, timeoutMs, what)};
+  };
+  return session;
+}
+
 module.exports = {kEngines, kPalette, kSite, startServer, startBoardServer, startBrowser, fontGlyphs,
-                  readScreen, waitForScreen, textAt, openGame};
+                  readScreen, waitForScreen, textAt, openGame, gameSession};

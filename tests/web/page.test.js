@@ -3,9 +3,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, describe, test} = require('node:test');
-const {kEngines, startServer, startBrowser, fontGlyphs, readScreen, waitForScreen, textAt, openGame} =
-    require('./glix_page.js');
+const {describe, test} = require('node:test');
+const {kEngines, fontGlyphs, readScreen, textAt, gameSession} = require('./glix_page.js');
 
 // A shorter unit of delay, so that lives go by quickly; the pace of play is the tone queue's.
 const kQuick = '?wait-count-us=100';
@@ -54,27 +53,12 @@ function tabThatHides(hiddenAtFirst) {
 
 for (const engine of kEngines) {
   describe(engine, () => {
-    let server;
-    let browser;
     // Headless Firefox finds no audio device on a machine without a sound server: its
     // AudioContext never runs (and the page says "no sound: ..."). The sound's running state is
     // checked in Chromium alone.
     const soundRuns = engine !== 'firefox';
 
-    before(async () => {
-      server = await startServer();
-      browser = await startBrowser(engine);
-    });
-    after(async () => {
-      await browser.close();
-      server.stop();
-    });
-
-    async function open(options) {
-      const game = await openGame(browser.browser, server.url, options);
-      return {...game, screen: (test, timeoutMs, what) =>
-        waitForScreen(game.page, glyphs, test, timeoutMs, what)};
-    }
+    const {open} = gameSession(engine, glyphs);
 
     async function finish(game) {
       assert.deepEqual(game.problems, [], 'the page console reports no problem');

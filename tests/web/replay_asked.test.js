@@ -6,8 +6,8 @@
 
 const assert = require('node:assert/strict');
 const zlib = require('node:zlib');
-const {after, before, describe, test} = require('node:test');
-const {kEngines, startServer, startBrowser, openGame} = require('./glix_page.js');
+const {describe, test} = require('node:test');
+const {kEngines, openGame, gameSession} = require('./glix_page.js');
 
 const kSecond = 1000;
 const kLargest = 8 * 1024 * 1024;
@@ -20,18 +20,10 @@ const kGood = Buffer.from('glix-recording 1\nwait-count-us 1000\nempty 40 +2000\
 
 for (const engine of kEngines) {
   describe(engine, () => {
-    let server;
-    let browser;
-    before(async () => {
-      server = await startServer();
-      browser = await startBrowser(engine);
+    const session = gameSession(engine, null, (server) => {
       server.rules.added.set('/test-files/huge.glixrec', kHuge);
       server.rules.hung.add('/test-files/hung.glixrec');
       server.rules.trickled.set('/test-files/trickled.glixrec', kGood);
-    });
-    after(async () => {
-      await browser.close();
-      server.stop();
     });
 
     const errorOf = async (game) => {
@@ -40,7 +32,7 @@ for (const engine of kEngines) {
     };
 
     test('a link or an address past the reader\'s limit, or a damaged link, is refused', async () => {
-      const other = server.url.replace('127.0.0.1', 'localhost');
+      const other = session.server.url.replace('127.0.0.1', 'localhost');
       const goodLink = link(kGood);
       const cases = [
         [link(kHuge), `the link: ${kTooLarge}`],
@@ -53,7 +45,7 @@ for (const engine of kEngines) {
          'only from its own site or over https'],
       ];
       for (const [address, message] of cases) {
-        const game = await openGame(browser.browser, server.url, {query: address});
+        const game = await openGame(session.browser.browser, session.server.url, {query: address});
         assert.equal(await errorOf(game), message, address.slice(0, 60));
         // Nothing went wrong on the way: no memory run out, no error unhandled.
         assert.deepEqual(game.problems.filter((p) => !/^Failed to load resource/.test(p)), [],
@@ -63,7 +55,7 @@ for (const engine of kEngines) {
     });
 
     test('a dropped file past the reader\'s limit is refused unread', async () => {
-      const game = await openGame(browser.browser, server.url);
+      const game = await openGame(session.browser.browser, session.server.url);
       await game.page.waitForFunction(() => Module.calledRun, {timeout: 10 * kSecond});
       await game.page.evaluate((size) => {
         const files = new DataTransfer();
@@ -78,7 +70,7 @@ for (const engine of kEngines) {
     test('an address that never answers, or trickles, is waited for with a word, then given up',
          async () => {
       const games = await Promise.all(['hung', 'trickled'].map((name) => openGame(
-          browser.browser, server.url, {query: `?replay=test-files/${name}.glixrec`})));
+          session.browser.browser, session.server.url, {query: `?replay=test-files/${name}.glixrec`})));
       for (const game of games) {
         await game.page.waitForFunction(
             () => document.getElementById('replay-banner').textContent ===

@@ -6,9 +6,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {after, before, describe, test} = require('node:test');
-const {kEngines, kSite, startServer, startBrowser, fontGlyphs, waitForScreen, textAt, openGame} =
-    require('./glix_page.js');
+const {describe, test} = require('node:test');
+const {kEngines, kSite, fontGlyphs, textAt, gameSession} = require('./glix_page.js');
 
 const kSecond = 1000;
 const glyphs = fontGlyphs();
@@ -53,23 +52,8 @@ function asPsf2(gzipped) {
 
 for (const engine of kEngines) {
   describe(engine, () => {
-    let server;
-    let browser;
-    before(async () => {
-      server = await startServer();
-      browser = await startBrowser(engine);
-    });
-    after(async () => {
-      await browser.close();
-      server.stop();
-    });
-
-    async function open(options) {
-      const game = await openGame(browser.browser, server.url, options);
-      // The picture is read at one pixel a pixel, whatever size the page shows it at.
-      return {...game, screen: (check, timeoutMs, what) =>
-        waitForScreen(game.page, glyphs, check, timeoutMs, what)};
-    }
+    const session = gameSession(engine, glyphs);
+    const {open} = session;
 
     // The buttons shown, by their names.
     const shownButtons = (page) => page.evaluate(() =>
@@ -162,7 +146,7 @@ for (const engine of kEngines) {
     });
 
     test('the keys on offer follow the game\'s prompts whatever the font\'s format', async () => {
-      server.rules.replaced.set('/default8x16.psf.gz', asPsf2);
+      session.server.rules.replaced.set('/default8x16.psf.gz', asPsf2);
       try {
         const game = await open({viewport: touchScreen(1024, 768)});
         const {page} = game;
@@ -178,7 +162,7 @@ for (const engine of kEngines) {
         assert.deepEqual(game.problems, []);
         await game.close();
       } finally {
-        server.rules.replaced.delete('/default8x16.psf.gz');
+        session.server.rules.replaced.delete('/default8x16.psf.gz');
       }
     });
 

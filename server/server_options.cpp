@@ -21,6 +21,12 @@ std::string readNumber(std::string_view value, std::int64_t lowest, std::int64_t
   return {};
 }
 
+// A text that must not be empty; `refusal` says what it needs.
+std::string readText(std::string_view value, const char* refusal, std::string& into) {
+  into = std::string(value);
+  return value.empty() ? std::string(refusal) : std::string();
+}
+
 constexpr Row kOptions[] = {
     {"--help", "", "show this help and exit",
      [](ServerOptions& o, std::string_view) {
@@ -38,19 +44,14 @@ constexpr Row kOptions[] = {
     {"--address", "ADDRESS",
      "listen at this IPv4 or IPv6 address (default 127.0.0.1, this machine alone)",
      [](ServerOptions& o, std::string_view v) {
-       o.address = std::string(v);
-       return v.empty() ? std::string("needs an address") : std::string();
+       return readText(v, "needs an address", o.address);
      }},
     {"--site", "DIR", "serve the page's site folder (what scripts/web --build writes)",
-     [](ServerOptions& o, std::string_view v) {
-       o.site = std::string(v);
-       return v.empty() ? std::string("needs a folder") : std::string();
-     }},
+     [](ServerOptions& o, std::string_view v) { return readText(v, "needs a folder", o.site); }},
     {"--database", "FILE|URL",
      "keep the board in this SQLite file, or in PostgreSQL at a postgresql:// URL",
      [](ServerOptions& o, std::string_view v) {
-       o.database = std::string(v);
-       return v.empty() ? std::string("needs a file or a URL") : std::string();
+       return readText(v, "needs a file or a URL", o.database);
      }},
     {"--posts-per-minute", "N", "take at most N posts a minute from one address (default 10)",
      [](ServerOptions& o, std::string_view v) {

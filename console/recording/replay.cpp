@@ -221,11 +221,11 @@ std::variant<Recording, RecordingError> readRecordingFile(const std::string& pat
 }
 
 std::variant<std::string, RecordingError> readRecordingText(const std::string& path) {
-  FileText file = readCheckedFile(path, kRecordingFileRules);
-  if (!file.error.empty()) {
-    return RecordingError{0, "cannot read the recording " + shown(path) + ": " + file.error};
+  auto file = readCheckedFile(path, kRecordingFileRules);
+  if (const auto* failure = std::get_if<Failure>(&file)) {
+    return RecordingError{0, "cannot read the recording " + shown(path) + ": " + failure->why};
   }
-  return std::move(file.text);
+  return std::get<std::string>(std::move(file));
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)

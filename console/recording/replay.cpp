@@ -289,7 +289,7 @@ TimeNs ReplayInput::stopsAtNs() const {
 
 void ReplayInput::stop() {
   // The sound ended with the recorded run, rather than playing on after it.
-  host_.audio().stopAll(host_.now());
+  host_.audio().stopAll();
   const auto& end = recording_.end;
   if (recording_.cutLine) throw ReplayEnded{describeCutLine(*recording_.cutLine)};
   if (!end) throw ReplayEnded{std::string(kNoEndLine)};

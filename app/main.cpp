@@ -113,12 +113,15 @@ void reportRecording(const InputFiles& files) {
 }
 
 // A run ended from outside the game as the program ends: closing the window quits as "Q"
-// does, a terminal gone ends with a failure, and a signal ends the process by that signal
-// once the game is kept and the old ones pruned. Called once the screen has been given back.
+// does, a terminal or a display gone ends with a failure, and a signal ends the process by that
+// signal once the game is kept and the old ones pruned. Called once the screen has been given back.
 RunResult afterRunEnded(const glix::RunEnded& ended) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
+    case glix::RunEnded::How::displayLost:
+      return RunResult{1,
+                       "glix: the window's display went away (its X server closed the connection)"};
     case glix::RunEnded::How::signal: return RunResult{0, {}, false, ended.signal};
   }
   return {};
@@ -161,16 +164,6 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   window.keys = keys;
   try {
     glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
-    // Killed with the display, the game still leaves a whole recording.
-    host.onDisplayLost([&] {
-      if (files.recorder == nullptr) return;
-      files.recorder->finish(glix::RecordingEnd::failure, host.now());
-      reportRecording(files);
-      if (files.kept) {
-        glix::app::removeRunWithoutGame(files.recordingPath);
-        (void)glix::app::removeOldGames(keptFolder());
-      }
-    });
     try {
       return runOn(host, options, files);
     } catch (const glix::RunEnded& ended) {

@@ -245,27 +245,30 @@ int play(Options options) {
   if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
-    const auto created = glix::createRecordingFile(options.recordPath);
-    if (const auto* why = std::get_if<std::string>(&created)) {
-      std::fprintf(stderr, "glix: %s\n", why->c_str());
+    auto created = glix::createRecordingFile(options.recordPath);
+    if (const auto* failure = std::get_if<glix::Failure>(&created)) {
+      std::fprintf(stderr, "glix: %s\n", failure->why.c_str());
       return 1;
     }
-    recorder.emplace(std::get<int>(created), options.waitCountUs * glix::kNsPerUs);
+    recorder.emplace(std::get<glix::FileDescriptor>(std::move(created)),
+                     options.waitCountUs * glix::kNsPerUs);
   }
   // Every game played is kept, unless the player names the file or watches a replay; a
   // folder that takes nothing costs a line afterwards, never the game.
   std::string keepProblem;
   glix::app::NewKeptGame kept;
+  bool keeping = false;
   if (options.keep && options.recordPath.empty() && options.replayPath.empty()) {
     kept = glix::app::createKeptGame(keptFolder(), std::time(nullptr));
-    if (kept.fd >= 0) {
-      recorder.emplace(kept.fd, options.waitCountUs * glix::kNsPerUs);
+    keeping = static_cast<bool>(kept.fd);
+    if (keeping) {
+      recorder.emplace(std::move(kept.fd), options.waitCountUs * glix::kNsPerUs);
     } else {
       keepProblem = "glix: this game was not kept: " + kept.error;
     }
   }
   const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr,
-                         kept.fd >= 0 ? kept.path : options.recordPath, kept.fd >= 0};
+                         keeping ? kept.path : options.recordPath, keeping};
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up. The

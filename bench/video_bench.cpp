@@ -18,7 +18,7 @@
 #include "game/game.h"
 #include "game/shown_characters.h"
 #include "platform/picture/game_font.h"
-#include "platform/video/video_host.h"
+#include "platform/video/host_video.h"
 #include "whole_game.h"
 
 namespace {
@@ -60,13 +60,14 @@ void BM_VideoExportWholeGame(benchmark::State& state) {
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
     const double cpuStarted = processCpuSeconds();
-    glix::VideoHost host({folder / kind.name, kind.format, 2, 50, true}, font, nullptr);
+    glix::HeadlessHost host;
+    glix::HostVideo video(host, {folder / kind.name, kind.format, 2, 50, true}, font);
     glix::Console console(host);
     glix::ReplayInput replay(recording, host);
     console.replayFrom(&replay);
     glix::Game game(console);
     glix::runProgram(game);
-    host.finish();
+    video.finish();
     exportSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     cpuSeconds += processCpuSeconds() - cpuStarted;

@@ -327,7 +327,10 @@ struct VideoEncoder::Codecs {
     return slots.back();
   }
 
-  void enlargeIndices(AVFrame* frame, std::span<const std::uint32_t> pixels, RowSpan rows) const {
+  // Enlarges rows of one byte a pixel (a colour's index, or its brightness) into the frame's
+  // first plane, each pixel a square of scale by scale.
+  template <typename Pixel>
+  void enlargeRows(AVFrame* frame, const Pixel* pixels, RowSpan rows) const {
     const std::ptrdiff_t stride = frame->linesize[0];
     for (int y = rows.first * scale; y < rows.end * scale; ++y) {
       std::uint8_t* row = frame->data[0] + y * stride;
@@ -335,10 +338,10 @@ struct VideoEncoder::Codecs {
         std::copy(row - stride, row - stride + frame->width, row);
         continue;
       }
-      const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y / scale * width);
+      const Pixel* from = pixels + static_cast<std::size_t>(y / scale * width);
       for (int x = 0; x < width; ++x) {
-        const auto index = static_cast<std::uint8_t>(from[x]);
-        for (int copy = 0; copy < scale; ++copy) *row++ = index;
+        const auto value = static_cast<std::uint8_t>(from[x]);
+        for (int copy = 0; copy < scale; ++copy) *row++ = value;
       }
     }
   }
@@ -366,19 +369,7 @@ struct VideoEncoder::Codecs {
   // Enlarges the converted rows into the frame.
   void enlargeColours(AVFrame* frame, RowSpan rows) {
     if (chromaLeft.empty()) mapColumns();
-    // Brightness: each pixel a square of scale by scale.
-    const std::ptrdiff_t stride = frame->linesize[0];
-    for (int y = rows.first * scale; y < rows.end * scale; ++y) {
-      std::uint8_t* row = frame->data[0] + y * stride;
-      if (y % scale != 0) {
-        std::copy(row - stride, row - stride + frame->width, row);
-        continue;
-      }
-      const std::uint8_t* from = planes[0].data() + static_cast<std::size_t>(y / scale * width);
-      for (int x = 0; x < width; ++x) {
-        for (int copy = 0; copy < scale; ++copy) *row++ = from[x];
-      }
-    }
+    enlargeRows(frame, planes[0].data(), rows);
     // Colour, at half the size each way: the mean of the four pixels each sample covers, which
     // at an even scale are one pixel of the picture, so its colour comes out exactly.
     const int chromaEnd = std::min(frame->height / 2, (rows.end * scale + 1) / 2);
@@ -409,7 +400,7 @@ struct VideoEncoder::Codecs {
       for (FrameSlot& slot : slots) slot.stale = slot.stale.joined(rows);
       FrameSlot& slot = writableSlot();
       if (format == VideoFormat::gif) {
-        enlargeIndices(slot.frame, pixels, slot.stale);
+        enlargeRows(slot.frame, pixels.data(), slot.stale);
       } else {
         enlargeColours(slot.frame, slot.stale);
       }

@@ -47,6 +47,10 @@ class SpeakerModule {
   // sample. `clock` is the game's, read on the audio thread.
   virtual std::unique_ptr<SdlSound> startSound(const SoundOptions& options,
                                                std::function<TimeNs()> clock) const = 0;
+  // SDL keeps data of its own for each thread that calls it (its last error among them) and
+  // gives it back only for its own threads: a thread of glix's that used SDL calls this as
+  // it ends.
+  virtual void threadEnds() const = 0;
 };
 
 class WindowModule {

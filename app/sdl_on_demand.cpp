@@ -62,7 +62,10 @@ const SpeakerModule* SdlOnDemand::speakerModule() {
 
 void SdlOnDemand::openSpeakerInBackground() {
   if (options_.mute || opener_.joinable()) return;
-  opener_ = startWithoutOutsideSignals([this] { openSpeaker(); });
+  opener_ = startWithoutOutsideSignals([this] {
+    openSpeaker();
+    if (speakerModule_ != nullptr) speakerModule_->threadEnds();
+  });
 }
 
 void SdlOnDemand::openSpeakerNow() {

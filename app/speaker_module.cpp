@@ -1,6 +1,8 @@
 // glix-speaker.so: the speaker and the sticks on SDL, for glix to load when it first wants one
 // of them (app/sdl_modules.h). Everything here but the entry point is the module's own: it is
 // built with its symbols hidden, the static libraries' among them.
+#include <SDL.h>
+
 #include "app/sdl_modules.h"
 #include "platform/sdl/sdl_session.h"
 
@@ -26,6 +28,7 @@ class Module final : public SpeakerModule {
                                        std::function<TimeNs()> clock) const override {
     return std::make_unique<SessionSound>(options, std::move(clock));
   }
+  void threadEnds() const override { SDL_TLSCleanup(); }
 };
 
 }  // namespace

@@ -110,12 +110,15 @@ void reportRecording(const InputFiles& files) {
 }
 
 // A run ended from outside the game as the program ends: closing the window quits as "Q"
-// does, a terminal gone ends with a failure, and a signal ends the process by that signal
-// once the game is kept and the old ones pruned. Called once the screen has been given back.
+// does, a terminal or a display gone ends with a failure, and a signal ends the process by that
+// signal once the game is kept and the old ones pruned. Called once the screen has been given back.
 RunResult afterRunEnded(const glix::RunEnded& ended) {
   switch (ended.how) {
     case glix::RunEnded::How::closed: break;
     case glix::RunEnded::How::hungUp: return RunResult{1, "glix: the terminal went away"};
+    case glix::RunEnded::How::displayLost:
+      return RunResult{1,
+                       "glix: the window's display went away (its X server closed the connection)"};
     case glix::RunEnded::How::signal: return RunResult{0, {}, false, ended.signal};
   }
   return {};
@@ -162,19 +165,8 @@ std::optional<RunResult> playInWindow(const Options& options, const InputFiles& 
   const std::unique_ptr<glix::app::SdlWindow> window = module->openWindow(
       options, keys, glix::gameCharacters(), glix::HostParts{clock, sdl.audio(), sdl.stick()}, why);
   if (window == nullptr) return std::nullopt;
-  glix::Host& host = window->host();
-  // Killed with the display, the game still leaves a whole recording.
-  window->onDisplayLost([&] {
-    if (files.recorder == nullptr) return;
-    files.recorder->finish(glix::RecordingEnd::failure, host.now());
-    reportRecording(files);
-    if (files.kept) {
-      glix::app::removeRunWithoutGame(files.recordingPath);
-      (void)glix::app::removeOldGames(keptFolder());
-    }
-  });
   try {
-    return runOn(host, options, files);
+    return runOn(window->host(), options, files);
   } catch (const glix::RunEnded& ended) {
     return afterRunEnded(ended);
   }
@@ -267,27 +259,30 @@ int play(Options options) {
   if (!wantWindow && !terminalCanPlay()) return 1;
   std::optional<glix::RecordingWriter> recorder;
   if (!options.recordPath.empty()) {
-    const auto created = glix::createRecordingFile(options.recordPath);
-    if (const auto* why = std::get_if<std::string>(&created)) {
-      std::fprintf(stderr, "glix: %s\n", why->c_str());
+    auto created = glix::createRecordingFile(options.recordPath);
+    if (const auto* failure = std::get_if<glix::Failure>(&created)) {
+      std::fprintf(stderr, "glix: %s\n", failure->why.c_str());
       return 1;
     }
-    recorder.emplace(std::get<int>(created), options.waitCountUs * glix::kNsPerUs);
+    recorder.emplace(std::get<glix::FileDescriptor>(std::move(created)),
+                     options.waitCountUs * glix::kNsPerUs);
   }
   // Every game played is kept, unless the player names the file or watches a replay; a
   // folder that takes nothing costs a line afterwards, never the game.
   std::string keepProblem;
   glix::app::NewKeptGame kept;
+  bool keeping = false;
   if (options.keep && options.recordPath.empty() && options.replayPath.empty()) {
     kept = glix::app::createKeptGame(keptFolder(), std::time(nullptr));
-    if (kept.fd >= 0) {
-      recorder.emplace(kept.fd, options.waitCountUs * glix::kNsPerUs);
+    keeping = static_cast<bool>(kept.fd);
+    if (keeping) {
+      recorder.emplace(std::move(kept.fd), options.waitCountUs * glix::kNsPerUs);
     } else {
       keepProblem = "glix: this game was not kept: " + kept.error;
     }
   }
   const InputFiles files{recorder ? &*recorder : nullptr, recording ? &*recording : nullptr,
-                         kept.fd >= 0 ? kept.path : options.recordPath, kept.fd >= 0};
+                         keeping ? kept.path : options.recordPath, keeping};
   RunResult result;
   std::string notice;
   // Start the one real clock here, so that the audio thread never waits to set it up.

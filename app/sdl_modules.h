@@ -36,8 +36,6 @@ class SdlWindow {
  public:
   virtual ~SdlWindow() = default;
   virtual Host& host() = 0;
-  // Should the display go away mid-play, `last` is called before the program ends.
-  virtual void onDisplayLost(std::function<void()> last) = 0;
 };
 
 class SpeakerModule {

@@ -118,10 +118,10 @@ void SdlOnDemand::Speaker::play(const ScheduledTone& tone) {
   waiting_.push_back(tone);
 }
 
-void SdlOnDemand::Speaker::stopAll(TimeNs at) {
+void SdlOnDemand::Speaker::stopAll() {
   const std::lock_guard lock(mutex_);
   waiting_.clear();
-  if (sink_ != nullptr) sink_->stopAll(at);
+  if (sink_ != nullptr) sink_->stopAll();
 }
 
 void SdlOnDemand::Speaker::setPaused(bool paused) {

@@ -49,7 +49,7 @@ class SdlOnDemand {
   class Speaker final : public AudioSink {
    public:
     void play(const ScheduledTone& tone) override;
-    void stopAll(TimeNs at) override;
+    void stopAll() override;
     void setPaused(bool paused) override;
     // From now on the tones go to `sink`, those waiting first.
     void attach(AudioSink& sink);

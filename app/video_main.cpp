@@ -15,8 +15,8 @@
 #include "game/shown_characters.h"
 #include "platform/picture/default_font.h"
 #include "platform/picture/game_font.h"
+#include "platform/video/host_video.h"
 #include "platform/video/video_error.h"
-#include "platform/video/video_host.h"
 #include "runs/checked_recording.h"
 #include "runs/run_game.h"
 
@@ -67,11 +67,10 @@ int writeVideo(const glix::app::Options& options) {
     return 1;
   }
   // A video is the window's picture: the window's font, its scale, its volume.
-  constexpr int kDefaultVideoScale = 2;
   const glix::VideoWriter::Settings settings{
       options.videoPath, *glix::videoFormatOf(options.videoPath),
-      options.scale == 0 ? kDefaultVideoScale : options.scale, options.mute ? 0 : options.volume,
-      options.forceVideo};
+      options.scale == 0 ? glix::kDefaultVideoScale : options.scale,
+      options.mute ? 0 : options.volume, options.forceVideo};
   glix::ProgressBar progress(recording.lengthNs(), stderr, isatty(STDERR_FILENO) != 0);
   ReplayResult result;
   try {
@@ -80,9 +79,10 @@ int writeVideo(const glix::app::Options& options) {
         glix::loadGameFont(options.fontPath.empty() ? glix::defaultFontPath() : options.fontPath,
                            glix::gameCharacters(), notice);
     if (!notice.empty()) say(notice);
-    glix::VideoHost host(settings, font, &progress);
+    glix::HeadlessHost host;
+    glix::HostVideo video(host, settings, font, &progress);
     result = replayOn(host, recording, options.replayPath);
-    if (result.whole) host.finish();
+    if (result.whole) video.finish();
   } catch (const glix::FontError& error) {
     say(error.what());
     return 1;

@@ -14,7 +14,6 @@ class HostWindow final : public SdlWindow {
  public:
   HostWindow(const WindowOptions& options, HostParts parts) : host_(options, parts) {}
   Host& host() override { return host_; }
-  void onDisplayLost(std::function<void()> last) override { host_.onDisplayLost(std::move(last)); }
 
  private:
   WindowHost host_;

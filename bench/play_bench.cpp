@@ -15,7 +15,7 @@ class BenchHost final : public glix::HeadlessHost {
  public:
   glix::AudioSink& audio() override { return silent_; }
   // Lets the tone queue play out between ticks.
-  void pass(glix::TimeNs ns) { advanceTo(now() + ns); }
+  void pass(glix::TimeNs ns) { backend().moveTo(now() + ns); }
 
  private:
   glix::SilentSink silent_;

@@ -16,7 +16,7 @@
 #include "game/game.h"
 #include "game/shown_characters.h"
 #include "platform/picture/game_font.h"
-#include "platform/video/video_host.h"
+#include "platform/video/host_video.h"
 #include "whole_game.h"
 
 namespace {
@@ -34,13 +34,14 @@ void BM_VideoExportWholeGame(benchmark::State& state) {
   double exportSeconds = 0;
   for (auto _ : state) {
     const auto started = std::chrono::steady_clock::now();
-    glix::VideoHost host({folder / "game.mp4", glix::VideoFormat::mp4, 2, 50, true}, font, nullptr);
+    glix::HeadlessHost host;
+    glix::HostVideo video(host, {folder / "game.mp4", glix::VideoFormat::mp4, 2, 50, true}, font);
     glix::Console console(host);
     glix::ReplayInput replay(recording, host);
     console.replayFrom(&replay);
     glix::Game game(console);
     glix::runProgram(game);
-    host.finish();
+    video.finish();
     exportSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     gameSeconds += static_cast<double>(host.now()) / 1e9;

@@ -41,7 +41,8 @@ class GameTally final : public PhaseWatch {
 RecordingEnd recordingEndOf(const RunEnded& ended) {
   switch (ended.how) {
     case RunEnded::How::closed: return RecordingEnd::closed;
-    case RunEnded::How::hungUp: return RecordingEnd::failure;
+    case RunEnded::How::hungUp:
+    case RunEnded::How::displayLost: return RecordingEnd::failure;
     case RunEnded::How::signal: return RecordingEnd::signal;
   }
   return RecordingEnd::failure;

@@ -72,7 +72,6 @@ class FakeBackend final : public VirtualBackend {
     timeouts.push_back(timeoutNs);
     VirtualBackend::wait(timeoutNs, events);
   }
-  void moveTo(TimeNs time) { advanceTo(time); }
 
   std::vector<bool> shown;
   std::vector<HostCommand> performed;

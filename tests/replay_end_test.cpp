@@ -11,6 +11,7 @@
 #include "console/recording/recording.h"
 #include "console/recording/replay.h"
 #include "game_fixture.h"
+#include "runs/run_game.h"
 #include "temp_recording_file.h"
 #include "tools/sim_replay.h"
 #include "tools/simulator.h"
@@ -20,14 +21,11 @@ namespace {
 
 constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 
-// A host that keeps the screen as it last showed it, as a window, a page or a video does.
-class ShowingHost final : public TestHost {
+// Keeps the screen as the host last showed it, as a window, a page or a video does.
+class ShownScreen final : public VirtualDriver {
  public:
-  void present(const TextScreen& screen, std::vector<HostEvent>& events) override {
-    TestHost::present(screen, events);
-    shown = sim::screenText(screen);
-  }
-  std::string shown;
+  void presented(const TextScreen& screen) override { text = sim::screenText(screen); }
+  std::string text;
 };
 
 // A player who chooses easy and the keyboard and lets the worm run into the wall, until a
@@ -46,18 +44,12 @@ EndedRun playUntilSignal(TimeNs endNs) {
   const TempRecordingFile file;
   EndedRun run;
   {
-    Console console(host);
-    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
-    writer.startClock(host.now());
-    console.recordTo(&writer);
-    Game game(console);
-    try {
-      (void)runProgram(game);
-      ADD_FAILURE() << "the program was not ended from outside";
-    } catch (const RunEnded& ended) {
-      writer.finish(RecordingEnd::signal, host.now(), ended.signal);
-    }
-    run.screen = sim::screenText(console.screen());
+    RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
+    RunDescription description;
+    description.recorder = &writer;
+    GameRun game(host, description);
+    EXPECT_EQ(game.run().end, RunEnd::endedFromOutside);
+    run.screen = sim::screenText(game.console().screen());
     run.endNs = host.now();
   }
   run.recording = file.text();
@@ -74,21 +66,18 @@ struct Replayed {
 
 Replayed replayOf(const std::string& text) {
   const auto parsed = parseRecording(text);
-  const Recording& recording = std::get<Recording>(parsed);
-  ShowingHost host;
-  Console console(host);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
+  TestHost host;
+  ShownScreen shown;
+  host.backend().driveWith(&shown);
+  RunDescription description;
+  description.replay = &std::get<Recording>(parsed);
+  GameRun game(host, description);
+  const RunResult result = game.run();
+  EXPECT_EQ(result.end, RunEnd::replayCut) << "the replay did not stop at its end";
   Replayed replayed;
-  try {
-    (void)runProgram(game);
-    ADD_FAILURE() << "the replay went past its end";
-  } catch (const ReplayEnded& ended) {
-    replayed.why = ended.why;
-  }
-  replayed.screen = sim::screenText(console.screen());
-  replayed.shown = host.shown;
+  replayed.why = result.cutShort;
+  replayed.screen = sim::screenText(game.console().screen());
+  replayed.shown = shown.text;
   replayed.endNs = host.now();
   replayed.soundStops = host.toneLog().stops;
   return replayed;

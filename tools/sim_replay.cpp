@@ -24,7 +24,7 @@ std::optional<ScriptError> loadRecordings(std::vector<ScriptLine>& script) {
 void Simulator::startReplay(const ReplayFile& replay) {
   // The recording keeps its own pace, on the virtual clock from this moment on.
   replayFile_ = &replay;
-  replay_ = std::make_unique<ReplayInput>(*replay.recording, *this);
+  replay_ = std::make_unique<ReplayInput>(*replay.recording, host_);
   game_->console.replayFrom(replay_.get());
 }
 

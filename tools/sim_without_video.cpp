@@ -4,18 +4,14 @@
 
 namespace glix::sim {
 
-// No writer is ever made here, so there is none to end.
-void VideoWriterDelete::operator()(VideoWriter*) const {}
-
-AudioSink& Simulator::audio() { return HeadlessHost::audio(); }
+// No video is ever made here, so there is none to end.
+void VideoDelete::operator()(HostVideo*) const {}
 
 void Simulator::startVideo(const std::string& path) {
   out_ << "glix-sim: line " << waitingLine_ << ": cannot write " << path
        << ": this glix-sim was built without video export\n";
   throw ScriptFailed{2};
 }
-
-void Simulator::moveClockTo(TimeNs time) { VirtualBackend::advanceTo(time); }
 
 void Simulator::finishVideo() {}
 

@@ -8,6 +8,7 @@
 #include "console/machine/console.h"
 #include "console/machine/cp437.h"
 #include "game/flow.h"
+#include "platform/video/video_error.h"
 #include "runs/run_game.h"
 
 namespace glix::sim {
@@ -63,13 +64,15 @@ std::string screenText(const TextScreen& screen) {
 }
 
 Simulator::Simulator(std::vector<ScriptLine> script, std::ostream& out, TimeNs waitCountNs)
-    : script_(std::move(script)), out_(out), waitCountNs_(waitCountNs) {}
+    : script_(std::move(script)), out_(out), waitCountNs_(waitCountNs) {
+  host_.backend().driveWith(this);
+}
 
 int Simulator::run() {
   RunDescription description;
   description.waitCountNs = waitCountNs_;
   description.observer = this;
-  GameRun run(*this, description);
+  GameRun run(host_, description);
   game_ = &run.game();
   programRunning_ = true;
   RunResult result;
@@ -87,6 +90,8 @@ int Simulator::run() {
   } catch (const ScriptFailed& failed) {
     out_.flush();
     return failed.status;
+  } catch (const VideoError& error) {
+    return videoFailed(error);
   }
   const bool replayEnded = result.end == RunEnd::replayCut;
   if (replayEnded) out_ << "replay: " << result.cutShort << "\n";
@@ -109,12 +114,21 @@ int Simulator::run() {
   } catch (const ScriptFailed& failed) {
     out_.flush();
     return failed.status;
+  } catch (const VideoError& error) {
+    return videoFailed(error);
   }
   out_.flush();
   return 0;
 }
 
-void Simulator::present(const TextScreen&, std::vector<HostEvent>&) { checkpoint(false); }
+int Simulator::videoFailed(const VideoError& error) {
+  out_ << "glix-sim: " << error.what() << "\n";
+  video_.reset();
+  out_.flush();
+  return 2;
+}
+
+void Simulator::presented(const TextScreen&) { checkpoint(false); }
 
 TimeNs Simulator::dueIn() const {
   // While a run-time error ends the program the script stands still (see checkpoint), so its
@@ -127,11 +141,6 @@ TimeNs Simulator::dueIn() const {
     return std::max<TimeNs>(timeoutAt_ - now(), 0);
   }
   return kNothingDue;
-}
-
-void Simulator::pollInput() {
-  HeadlessHost::pollInput();
-  checkpoint(false);
 }
 
 void Simulator::tickStarting() { checkpoint(true); }
@@ -174,7 +183,7 @@ void Simulator::checkpoint(bool atTickStart) {
 
 void Simulator::execute(const Command& command) {
   if (const auto* typed = std::get_if<TypeKeys>(&command)) {
-    for (const KeyPress& key : typed->keys) keyboard()->press(key);
+    for (const KeyPress& key : typed->keys) host_.keyboard()->press(key);
   } else if (const auto* runFor = std::get_if<RunFor>(&command)) {
     waiting_ = Waiting::time;
     targetTime_ = after(now(), msLength(runFor->milliseconds));
@@ -188,9 +197,9 @@ void Simulator::execute(const Command& command) {
     timeoutAt_ = after(now(), kGiveUpNs);
   } else if (const auto* stickCommand = std::get_if<SetStick>(&command)) {
     if (stickCommand->axes) {
-      manualStick().set(stickCommand->axes->first, stickCommand->axes->second);
+      host_.manualStick().set(stickCommand->axes->first, stickCommand->axes->second);
     } else {
-      manualStick().remove();
+      host_.manualStick().remove();
     }
   } else if (const auto* set = std::get_if<SetField>(&command)) {
     game_->state.*(findNumericField(set->field)->member) = set->value;
@@ -219,7 +228,7 @@ void Simulator::finishAfterEnd() {
     const ScriptLine& line = script_[next_++];
     waitingLine_ = line.number;
     if (const auto* runFor = std::get_if<RunFor>(&line.command)) {
-      moveClockTo(after(now(), msLength(runFor->milliseconds)));
+      host_.backend().moveTo(after(now(), msLength(runFor->milliseconds)));
     } else if (const auto* until = std::get_if<RunUntil>(&line.command)) {
       if (!screenShows(until->text)) {
         out_ << "glix-sim: line " << line.number << ": the program has ended and the screen"

@@ -13,35 +13,31 @@
 #include "tools/sim_script.h"
 
 namespace glix {
-class VideoWriter;
-}
+class HostVideo;
+class VideoError;
+}  // namespace glix
 
 namespace glix::sim {
 
-// Ends a script's video. Defined with the writer, so that a simulator built without video
+// Ends a script's video. Defined with the video, so that a simulator built without video
 // export needs none.
-struct VideoWriterDelete {
-  void operator()(VideoWriter* writer) const;
+struct VideoDelete {
+  void operator()(HostVideo* video) const;
 };
 
 // The real game on a virtual console, driven by a script. The script's commands run at the
 // moments the game waits or reads a key, so virtual time passes only through the game's own
 // waits, the tone queue and empty polls.
-class Simulator final : public HeadlessHost, public GameObserver {
+class Simulator final : public GameObserver, private VirtualDriver {
  public:
   Simulator(std::vector<ScriptLine> script, std::ostream& out, TimeNs waitCountNs);
 
   // Runs the program and the script; returns the process exit status.
   int run();
 
-  // Host and observer hooks.
-  void present(const TextScreen& screen, std::vector<HostEvent>& events) override;
-  TimeNs dueIn() const override;
-  void pollInput() override;
-  void toneRequested(float frequency, float lengthClockTicks) override;
+  // The game's hooks.
   void tickStarting() override;
   void wormMoving() override { ++moves_; }
-  AudioSink& audio() override;
 
  private:
   enum class Waiting { nothing, time, moves, text };
@@ -63,13 +59,19 @@ class Simulator final : public HeadlessHost, public GameObserver {
   const PsfFont& font();
   void startVideo(const std::string& path);
   void finishVideo();
-  // Moves the virtual clock on, and the video with it; every wait of the loop comes here.
-  void moveClockTo(TimeNs time);
-  void advanceTo(TimeNs time) override { moveClockTo(time); }
+  // Says why the video could not be written further; the exit status for it.
+  int videoFailed(const VideoError& error);
+  // The virtual host's hooks.
+  void presented(const TextScreen& screen) override;
+  TimeNs dueIn() const override;
+  void polled() override { checkpoint(false); }
+  void toneRequested(float frequency, float lengthClockTicks) override;
+  TimeNs now() const { return host_.now(); }
   void startReplay(const ReplayFile& replay);
   // Says what is wrong with the recording being replayed; the exit status for it.
   int replayFailed(const RecordingError& error);
 
+  HeadlessHost host_;
   std::vector<ScriptLine> script_;
   std::size_t next_ = 0;
   std::ostream& out_;
@@ -95,7 +97,7 @@ class Simulator final : public HeadlessHost, public GameObserver {
   std::vector<ToneRequest> tones_;
   // The window's font, read at the first picture.
   std::optional<PsfFont> font_;
-  std::unique_ptr<VideoWriter, VideoWriterDelete> video_;
+  std::unique_ptr<HostVideo, VideoDelete> video_;
 
   const ReplayFile* replayFile_ = nullptr;
   std::unique_ptr<ReplayInput> replay_;

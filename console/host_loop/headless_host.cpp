@@ -21,6 +21,18 @@ void VirtualBackend::sendAt(TimeNs at, HostEvent event) {
   scheduled_.insert(later, Scheduled{at, std::move(event)});
 }
 
+void VirtualBackend::moveTo(TimeNs time) {
+  if (time <= time_) return;
+  if (follower_ != nullptr) follower_->clockMoving(time);
+  time_ = time;
+}
+
+void VirtualBackend::present(const TextScreen& screen, std::vector<HostEvent>&) {
+  if (driver_ != nullptr) driver_->presented(screen);
+}
+
+TimeNs VirtualBackend::dueIn() const { return driver_ != nullptr ? driver_->dueIn() : kNothingDue; }
+
 void VirtualBackend::takeDue(std::vector<HostEvent>& events) {
   while (!scheduled_.empty() && scheduled_.front().at <= time_) {
     events.push_back(scheduled_.front().event);
@@ -37,14 +49,24 @@ void VirtualBackend::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
   }
   TimeNs until = timeoutNs == kNothingDue ? scheduled_.front().at : time_ + timeoutNs;
   if (!scheduled_.empty()) until = std::min(until, scheduled_.front().at);
-  advanceTo(until);
+  moveTo(until);
   takeDue(events);
 }
 
 HeadlessHost::HeadlessHost()
-    : HeadlessParts([this] { return time(); }),
-      LoopHost(static_cast<VirtualBackend&>(*this), HostParts{virtualClock, soundLog, handStick}) {
-  pauseWhenStickGoes(false);
+    : clock_([this] { return backend_.time(); }),
+      tones_(toneLog_),
+      loop_(backend_, HostParts{clock_, tones_, stick_}) {
+  loop_.pauseWhenStickGoes(false);
+}
+
+void HeadlessHost::pollInput() {
+  loop_.pollInput();
+  if (VirtualDriver* driver = backend_.driver()) driver->polled();
+}
+
+void HeadlessHost::toneRequested(float frequency, float lengthClockTicks) {
+  if (VirtualDriver* driver = backend_.driver()) driver->toneRequested(frequency, lengthClockTicks);
 }
 
 }  // namespace glix

@@ -12,9 +12,10 @@ namespace glix {
 // ends as this says. The game's own ends (the quit choice, a run-time error) are not these.
 struct RunEnded {
   enum class How : std::uint8_t {
-    closed,  // the player closed the window or the page: as the quit choice, with success
-    hungUp,  // the terminal went away: nobody is left to play or to tell
-    signal,  // a signal asked the program to end; it ends by that signal
+    closed,       // the player closed the window or the page: as the quit choice, with success
+    hungUp,       // the terminal went away: nobody is left to play or to tell
+    displayLost,  // the window's display (its X server) went away: nobody is left to play
+    signal,       // a signal asked the program to end; it ends by that signal
   };
   How how = How::closed;
   int signal = 0;  // the signal, for How::signal only

@@ -60,6 +60,9 @@ class LoopHost : public ConnectedHost {
   StickSource& stick() override { return stickWatch_; }
 
   bool paused() const { return pause_.paused(); }
+  // What the console connected the loop to; null until then.
+  const TextScreen* screen() const { return screen_; }
+  Keyboard* keyboard() const { return keyboard_; }
   // A virtual host's stick is set by a script or a test, which no pause must hold up.
   void pauseWhenStickGoes(bool on) { pauseWhenStickGoes_ = on; }
 

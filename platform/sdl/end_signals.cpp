@@ -1,5 +1,7 @@
 #include "platform/sdl/end_signals.h"
 
+#include "platform/sdl/x11_window_watch.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,6 +60,12 @@ EndSignals::~EndSignals() {
   }
   if (!forwarder_.joinable()) return;
   writeEnd = previousWriteEnd_;
+  // A forwarder that met the X server's end while waking the window's wait is held there for
+  // good, and reads nothing more: it is left, with its pipe.
+  if (X11WindowWatch::threadHeld()) {
+    forwarder_.detach();
+    return;
+  }
   const std::uint8_t stop = kStop;
   (void)!::write(writeEnd_, &stop, 1);
   forwarder_.join();

@@ -174,15 +174,19 @@ WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
   endSignals_ = std::make_unique<EndSignals>();
 }
 
-void WindowHost::onDisplayLost(std::function<void()> last) {
-  watch_->onConnectionLost(std::move(last));
-}
-
 WindowHost::~WindowHost() {
   endSignals_.reset();
   const X11WindowWatch::Drawing drawing;
   presenter_.reset();
   sdlRenderer_.reset();
+  // Without its server, the window and SDL's video are left as they stand: SDL destroys a
+  // window by waiting for the server to say it is gone, which never comes, and stopping the
+  // video would close a connection that meets the break with no way back. The program ends
+  // soon after.
+  if (watch_ != nullptr && watch_->connectionLost()) {
+    (void)window_.release();
+    (void)video_.release();
+  }
 }
 
 void WindowHost::VideoStop::operator()(const void*) const { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -265,8 +269,10 @@ void WindowHost::showPaused(bool paused) {
 }
 
 void WindowHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
+  // Without its server, SDL's calls on the window fail at once: none is made any more.
+  auto lost = [this] { return watch_->connectionLost(); };
   SDL_Event event;
-  if (!closed_ && timeoutNs > 0) {
+  if (!closed_ && !lost() && timeoutNs > 0) {
     // Whole milliseconds in SDL's wait, which an event ends; what is left in a plain sleep.
     const TimeNs sleepMs = std::min<TimeNs>(timeoutNs, kLookAgainNs) / kNsPerMs;
     if (sleepMs > 0) {
@@ -275,7 +281,11 @@ void WindowHost::wait(TimeNs timeoutNs, std::vector<HostEvent>& events) {
       sleepFor(timeoutNs);
     }
   }
-  while (!closed_ && SDL_PollEvent(&event) != 0) handle(event, events);
+  while (!closed_ && !lost() && SDL_PollEvent(&event) != 0) handle(event, events);
+  if (lost()) {
+    events.emplace_back(RunEnded{RunEnded::How::displayLost});
+    return;
+  }
   // A window destroyed from outside is closed as by its close button.
   if (watch_->gone()) closed_ = true;
   if (closed_) events.emplace_back(RunEnded{RunEnded::How::closed});
@@ -286,8 +296,9 @@ bool WindowHost::hidden() const {
 }
 
 void WindowHost::presentNow() {
-  // A window destroyed from outside is drawn no more; the next wait or poll closes it.
-  if (watch_->gone()) return;
+  // A window destroyed from outside, or its display gone, is drawn no more; the next wait
+  // ends the run.
+  if (watch_->gone() || watch_->connectionLost()) return;
   const X11WindowWatch::Drawing drawing;
   const std::string problem = presenter_->present(screen_, needPresent_);
   if (problem.empty()) {

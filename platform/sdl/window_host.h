@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -52,7 +51,8 @@ bool windowAvailable();
 // and centred on black, keys from the window's keyboard focus. The game pauses by Esc and
 // the Pause key, while the window is minimised or hidden and when it loses the focus; Esc,
 // Pause or a click on the picture goes on. Closing the window ends the run as RunEnded::closed,
-// and a signal from outside (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) as RunEnded::signal.
+// a signal from outside (Ctrl+C, SIGTERM, SIGHUP, SIGQUIT) as RunEnded::signal, and the
+// display going away (its X server killed) as RunEnded::displayLost.
 class WindowHost final : private HostBackend, public LoopHost {
  public:
   // Throws FontError when the font cannot be used, WindowError when no window opens.
@@ -66,10 +66,6 @@ class WindowHost final : private HostBackend, public LoopHost {
   // Draws the screen now, whatever the pacing of frames.
   void presentNow();
   SDL_Window* window() const { return window_.get(); }
-  // Should the display go away mid-play, `last` is called (on the game thread) before the
-  // program ends with status 1 and a message: the moment to finish what must be finished.
-  void onDisplayLost(std::function<void()> last);
-
   SDL_Renderer* sdlRenderer() const { return sdlRenderer_.get(); }
   const FramePresenter& presenter() const { return *presenter_; }
 

@@ -1,10 +1,12 @@
 #include "platform/sdl/x11_window_watch.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <thread>
 
 namespace glix {
 
@@ -23,17 +25,29 @@ struct Watched {
   XIOErrorHandler ioBefore = nullptr;
 };
 Watched watched;
-std::function<void()> lastWords;
+// Read by whichever thread meets the connection's break.
+std::atomic<Display*> watchedConnection{nullptr};
+std::atomic<bool> connectionBroke{false};
+std::atomic<bool> holdingAThread{false};
+std::thread::id gameThread;
 
-// The connection to the server broke (the server was killed, its machine went away). Xlib
-// ends the program once this returns, so it never does: what must be finished is, in the
-// program's own words, and the program ends with status 1 as a failure.
-int onBrokenConnection(Display*) {
-  static bool ending = false;
-  if (!ending) {
-    ending = true;
-    if (lastWords) lastWords();
+// The watched connection's break is noted and its calls fail from now on: the host ends the
+// run at its next look.
+void goOnWithoutServer(Display*, void*) {}
+
+// The connection to the server broke. Xlib goes on to the connection's exit handler once
+// this returns, which for any but the watched one ends the program there and then.
+int onBrokenConnection(Display* display) {
+  connectionBroke = true;
+  if (display == watchedConnection.load()) return 0;
+  if (std::this_thread::get_id() != gameThread) {
+    // SDL's waking connection, met by a thread that woke the game's wait: the game thread
+    // meets the watched connection's break within a wait and ends the run.
+    holdingAThread = true;
+    for (;;) ::pause();
   }
+  // The game thread on a connection without an exit handler: only while the window is being
+  // made, before it is watched, when there is nothing of a game to keep yet.
   std::fputs("glix: the window's display went away (its X server closed the connection)\n", stderr);
   std::fflush(nullptr);
   std::_Exit(EXIT_FAILURE);
@@ -76,11 +90,11 @@ int onSdlEvent(void*, SDL_Event* event) {
 
 X11WindowWatch::X11WindowWatch() {
   watched = Watched{};
+  connectionBroke = false;
+  gameThread = std::this_thread::get_id();
   watched.before = XSetErrorHandler(onXError);
   watched.ioBefore = XSetIOErrorHandler(onBrokenConnection);
 }
-
-void X11WindowWatch::onConnectionLost(std::function<void()> last) { lastWords = std::move(last); }
 
 void X11WindowWatch::watch(SDL_Window* window) {
   SDL_SysWMinfo info;
@@ -88,6 +102,8 @@ void X11WindowWatch::watch(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
   watched.display = info.info.x11.display;
   watched.window = info.info.x11.window;
+  watchedConnection = watched.display;
+  XSetIOErrorExitHandler(watched.display, goOnWithoutServer, nullptr);
   SDL_SetEventFilter(onSdlEvent, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // SDL's video puts in a handler of its own as it starts; this one comes after it.
@@ -105,10 +121,14 @@ X11WindowWatch::~X11WindowWatch() {
   const XIOErrorHandler currentIo = XSetIOErrorHandler(watched.ioBefore);
   if (currentIo != onBrokenConnection) XSetIOErrorHandler(currentIo);
   watched = Watched{};
-  lastWords = nullptr;
+  watchedConnection = nullptr;
 }
 
 bool X11WindowWatch::gone() const { return watched.gone; }
+
+bool X11WindowWatch::connectionLost() const { return connectionBroke; }
+
+bool X11WindowWatch::threadHeld() { return holdingAThread; }
 
 X11WindowWatch::Drawing::Drawing() { watched.drawing = true; }
 
@@ -118,9 +138,10 @@ X11WindowWatch::Drawing::~Drawing() { watched.drawing = false; }
 
 X11WindowWatch::X11WindowWatch() = default;
 X11WindowWatch::~X11WindowWatch() = default;
-void X11WindowWatch::onConnectionLost(std::function<void()>) {}
 void X11WindowWatch::watch(SDL_Window*) {}
 bool X11WindowWatch::gone() const { return false; }
+bool X11WindowWatch::connectionLost() const { return false; }
+bool X11WindowWatch::threadHeld() { return false; }
 X11WindowWatch::Drawing::Drawing() = default;
 X11WindowWatch::Drawing::~Drawing() = default;
 

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <functional>
-
 namespace glix {
 
 // An X window can be destroyed from outside the program (`xdotool windowclose`, a window
@@ -20,6 +18,14 @@ namespace glix {
 // window size it never got, and crashes). So while a `Drawing` lives, the window's going
 // ends the program at once, with success, as a close does; the server frees what it held.
 //
+// The connection to the server can break too (the server killed, its machine gone). Xlib
+// ends the program once its handler for that returns, unless the connection has an exit
+// handler of its own, which may return: the watched window's connection gets one, so that
+// its break is only noted, every later call on it fails at once, and the host ends the run
+// through its loop like any other end. SDL wakes its waits over a second connection that
+// cannot be given one, so a break found there holds the thread that found it (never the game
+// thread, which meets the watched connection's break within a wait) until the program ends.
+//
 // It must be made before SDL's video starts and outlive it: SDL puts back the handler it
 // found at its start before it closes its connections, and the errors still on their way
 // come in then. Off X11 it does nothing. At most one lives at a time; game thread only.
@@ -32,9 +38,13 @@ class X11WindowWatch {
 
   // Watches this window from now on.
   void watch(SDL_Window* window);
-  // Should the connection to the X server break, `last` is called on the thread that found
-  // it broken, and the program then ends with status 1 and a message saying so.
-  void onConnectionLost(std::function<void()> last);
+  // Whether the connection to the X server broke. Once it has, nothing more can be shown,
+  // and SDL's video must not be stopped: closing its second connection would meet the break
+  // on the game thread, where Xlib would end the program.
+  bool connectionLost() const;
+  // Whether a thread other than the game's is held for good, having met the break; one that
+  // would wait for it must not.
+  static bool threadHeld();
   // Whether the window was destroyed from outside, as its events or errors have shown.
   bool gone() const;
 

@@ -41,7 +41,7 @@ std::string play(bool steers, int games, TimeNs waitCountNs, bool cutInRoom2) {
   const int fd = ::mkstemp(path);
   if (fd < 0) return {};
   {
-    RecordingWriter writer(fd, waitCountNs);
+    RecordingWriter writer(FileDescriptor(fd), waitCountNs);
     writer.startClock(player.now());
     console.recordTo(&writer);
     Game game(console, &player);

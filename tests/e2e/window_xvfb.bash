@@ -30,3 +30,62 @@ await_window() {
   done
   fail "${prefix}no window named GLIX appeared"
 }
+
+# cell_colours ROW COLUMN: the distinct colours of the cell at text position (ROW, COLUMN) of
+# a window at scale 1 (40 cells of 16x16 pixels across, 25 down), counted from 1, as
+# "#RRGGBB" words, sorted, then "pairs" when every pixel in an even column equals its right
+# neighbour, as it must when each glyph pixel is doubled in width. Reads a fresh picture of
+# `window` unless told to read the last one again ("again" as a third word).
+cell_colours() {
+  [[ "${3:-}" == again ]] || import -window "$window" -depth 8 txt:- >"$work/shot.txt"
+  awk -v x0=$(( ($2 - 1) * 16 )) -v y0=$(( ($1 - 1) * 16 )) '
+    NR > 1 {
+      split($1, at, /[,:]/)
+      x = at[1] + 0; y = at[2] + 0
+      if (x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 16) {
+        colour[$3] = 1; pixel[x - x0, y - y0] = $3
+      }
+    }
+    END {
+      doubled = 1
+      for (y = 0; y < 16; ++y) for (x = 0; x < 16; x += 2) if (pixel[x, y] != pixel[x + 1, y]) doubled = 0
+      n = 0; for (c in colour) list[++n] = c
+      for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+      out = ""; for (i = 1; i <= n; ++i) out = out list[i] " "
+      print out (doubled ? "pairs" : "unpaired")
+    }' "$work/shot.txt"
+}
+
+# await_glyph [not] ROW COLUMN COLOUR: until the cell shows a doubled glyph in COLOUR on
+# black (or, after "not", anything else), for up to 20 seconds; fails saying what it shows,
+# or that the game ended.
+await_glyph() {
+  local want=yes shown=""
+  [[ "$1" == not ]] && { want=no; shift; }
+  for _ in $(seq 80); do
+    shown=$(cell_colours "$1" "$2")
+    if [[ "$shown" == "#000000 $3 pairs" ]]; then [[ $want == yes ]] && return 0
+    elif [[ $want == no ]]; then return 0
+    fi
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for row $1, column $2"
+    sleep 0.25
+  done
+  fail "cell at row $1, column $2 shows '$shown' ($([[ $want == no ]] && echo "still ")a doubled glyph in $3 on black wanted)"
+}
+
+# The cells that show each step of a game's start, as await_glyph reads them: the title's
+# last line ("Easy (1)    Difficult (2)"), the controls' question, "GET READY !".
+skill_prompt=(22 8 '#AA5500')
+controls_prompt=(13 10 '#00AAAA')
+get_ready=(12 16 '#55FF55')
+
+# Chooses the skill (1 unless given) and the keyboard in `window`, each once it is asked, and
+# returns once GET READY has come and gone: the worm is under way.
+start_playing() {
+  await_glyph "${skill_prompt[@]}"
+  xdotool key --window "$window" "${1:-1}"
+  await_glyph "${controls_prompt[@]}"
+  xdotool key --window "$window" k
+  await_glyph "${get_ready[@]}"
+  await_glyph not "${get_ready[@]}"
+}

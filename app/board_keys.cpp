@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "console/command_line/file_descriptor.h"
+
 namespace glix::app {
 
 namespace {
@@ -28,17 +30,18 @@ std::string folded(std::string text) {
 // The file's lines; a file that is not there, not a regular file or too big holds none.
 std::vector<KeyLine> readLines(const std::string& path) {
   std::vector<KeyLine> lines;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return lines;
-  struct stat status {};
   std::string text;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::size_t>(status.st_size) <= kLargestKeyFile) {
-    text.resize(static_cast<std::size_t>(status.st_size));
-    const ssize_t got = ::read(fd, text.data(), text.size());
-    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) return lines;
+    struct stat status {};
+    if (::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::size_t>(status.st_size) <= kLargestKeyFile) {
+      text.resize(static_cast<std::size_t>(status.st_size));
+      const ssize_t got = ::read(fd.get(), text.data(), text.size());
+      text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
   }
-  ::close(fd);
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -84,11 +87,13 @@ std::string keepBoardKey(const std::string& path, const std::string& board, cons
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string fresh = path + ".new-" + std::to_string(::getpid());
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return "cannot write " + fresh + ": " + std::strerror(errno);
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
+  FileDescriptor fd(
+      ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd) return "cannot write " + fresh + ": " + std::strerror(errno);
+  const bool written =
+      ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool synced = ::fsync(fd.get()) == 0;
+  fd.reset();
   if (!written || !synced || ::rename(fresh.c_str(), path.c_str()) != 0) {
     const std::string why = std::strerror(errno);
     ::unlink(fresh.c_str());

@@ -44,9 +44,10 @@ std::optional<Recording> keptRecording(const std::string& path) {
   if ((status.st_mode & S_IWUSR) == 0) return std::nullopt;
   FileRules rules = kRecordingFileRules;
   rules.followLinks = false;
-  const FileText file = readCheckedFile(path, rules);
-  if (!file.error.empty()) return std::nullopt;
-  auto parsed = parseRecording(file.text);
+  const auto file = readCheckedFile(path, rules);
+  const auto* text = std::get_if<std::string>(&file);
+  if (text == nullptr) return std::nullopt;
+  auto parsed = parseRecording(*text);
   if (auto* recording = std::get_if<Recording>(&parsed)) return std::move(*recording);
   return std::nullopt;
 }
@@ -79,8 +80,8 @@ NewKeptGame createKeptGame(const std::string& folder, std::time_t startedAt) {
   }
   for (int sequence = 1; sequence <= kLastKeptSequence; ++sequence) {
     const std::string path = folder + "/" + keptName(startedAt, sequence);
-    made.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made.fd >= 0) {
+    made.fd.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (made.fd) {
       made.path = path;
       return made;
     }

@@ -9,6 +9,7 @@
 
 #include "app/games_to_keep.h"
 #include "app/kept_names.h"
+#include "console/command_line/file_descriptor.h"
 #include "runs/game_summary.h"
 
 namespace glix::app {
@@ -23,7 +24,7 @@ std::string keptGamesFolder(const char* xdgStateHome, const char* home);
 
 // A file just made for a new game, open for writing; or why none could be made.
 struct NewKeptGame {
-  int fd = -1;
+  FileDescriptor fd;
   std::string path;
   std::string error;
 };

@@ -30,12 +30,12 @@ KeyFile readKeyFile(const std::string& path) {
   struct stat status {};
   // No file is no bindings: most players have none.
   if (path.empty() || (::stat(path.c_str(), &status) != 0 && errno == ENOENT)) return file;
-  const FileText text = readCheckedFile(path, kKeyFileRules);
-  if (!text.error.empty()) {
-    file.error = shown(path) + ": " + text.error;
+  const auto text = readCheckedFile(path, kKeyFileRules);
+  if (const auto* failure = std::get_if<Failure>(&text)) {
+    file.error = shown(path) + ": " + failure->why;
     return file;
   }
-  KeyBindings::Read read = KeyBindings::read(text.text);
+  KeyBindings::Read read = KeyBindings::read(std::get<std::string>(text));
   if (!read.error.empty()) {
     file.error = shown(path) + ": " + read.error;
     return file;

@@ -24,7 +24,7 @@ void FastHost::setSpeed(int speed) {
   originBeneath_ = beneath_.now();
   origin_ = here;
   speed_ = speed;
-  beneath_.audio().stopAll(originBeneath_);
+  beneath_.audio().stopAll();
 }
 
 }  // namespace glix::app

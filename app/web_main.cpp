@@ -102,10 +102,10 @@ std::string play(const glix::PsfFont& font) {
     }
     // Every game in the page is recorded as the native program records it, at the same seam
     // and by the same writer, into a file of the page's memory that the page keeps.
-    const int fd =
-        ::open(glix::web::kRecordingPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      recorder.emplace(fd, description.waitCountNs);
+    glix::FileDescriptor fd(
+        ::open(glix::web::kRecordingPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (fd) {
+      recorder.emplace(std::move(fd), description.waitCountNs);
       description.recorder = &*recorder;
       openRecording = {&*recorder, &fast};
     }

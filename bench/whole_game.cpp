@@ -109,7 +109,7 @@ class PathFinder final : public glix::HeadlessHost, public glix::GameObserver {
 glix::Recording recordWholeGame(const std::string& path, int& roomReached) {
   PathFinder player;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  glix::RecordingWriter writer(fd, glix::kDefaultWaitCountNs);
+  glix::RecordingWriter writer(glix::FileDescriptor(fd), glix::kDefaultWaitCountNs);
   {
     glix::Console console(player);
     glix::Game game(console, &player);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "console/command_line/file_descriptor.h"
 #include "server/http_server.h"
 
 namespace glix::server {
@@ -105,12 +106,11 @@ HttpResponse SiteFiles::serve(const HttpRequest& request) {
   // Opened without following a link at its end, and served only when it is a regular file of
   // a size worth reading: a FIFO or a device in the folder blocks nobody.
   const std::string full = folder_ + "/" + *path;
-  const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errorResponse(404, "no such file");
+  const FileDescriptor fd(::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return errorResponse(404, "no such file");
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
       static_cast<std::size_t>(info.st_size) > kLargestFile) {
-    ::close(fd);
     return errorResponse(404, "no such file");
   }
   const std::string etag = "\"" + std::to_string(info.st_size) + "-" +
@@ -123,18 +123,16 @@ HttpResponse SiteFiles::serve(const HttpRequest& request) {
                       {"X-Content-Type-Options", "nosniff"},
                       {"Vary", "Accept-Encoding"}};
   if (request.header("if-none-match") == etag) {
-    ::close(fd);
     response.status = 304;
     return response;
   }
   std::string body(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t have = 0;
   while (have < body.size()) {
-    const ssize_t got = ::read(fd, body.data() + have, body.size() - have);
+    const ssize_t got = ::read(fd.get(), body.data() + have, body.size() - have);
     if (got <= 0) break;
     have += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   body.resize(have);
   if (path->ends_with(".html")) {
     if (const std::string policy = pagePolicy(body); !policy.empty()) {

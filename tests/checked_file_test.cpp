@@ -26,19 +26,21 @@ TEST(CheckedFile, RefusesWhatIsNoRegularFileOfItsSizeBeforeReadingIt) {
        "it is larger than 1000 bytes, far more than it needs"},
       {files.path("missing"), "No such file or directory"},
   };
+  // What a read gave: the text, or "why: " and why not.
+  const auto outcome = [](const Result<std::string>& read) {
+    const auto* failure = std::get_if<Failure>(&read);
+    return failure != nullptr ? "why: " + failure->why : std::get<std::string>(read);
+  };
   for (const auto& c : cases) {
-    const FileText read = readCheckedFile(c.path, rules);
-    EXPECT_EQ(read.error, c.why) << c.path;
-    EXPECT_EQ(read.text, "") << c.path;
+    EXPECT_EQ(outcome(readCheckedFile(c.path, rules)), "why: " + c.why) << c.path;
   }
-  EXPECT_EQ(readCheckedFile(fine, rules).text, "some text\n");
-  EXPECT_EQ(readCheckedFile(fine, rules).error, "");
+  EXPECT_EQ(outcome(readCheckedFile(fine, rules)), "some text\n");
   // A link to a good file is followed unless the reader says no.
   const std::string linked = files.link("linked", fine);
-  EXPECT_EQ(readCheckedFile(linked, rules).text, "some text\n");
+  EXPECT_EQ(outcome(readCheckedFile(linked, rules)), "some text\n");
   FileRules noLinks = rules;
   noLinks.followLinks = false;
-  EXPECT_EQ(readCheckedFile(linked, noLinks).error, "it is a symbolic link");
+  EXPECT_EQ(outcome(readCheckedFile(linked, noLinks)), "why: it is a symbolic link");
 }
 
 TEST(ShownText, OutsideNamesReachAMessageWithoutControlBytes) {

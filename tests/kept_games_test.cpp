@@ -20,6 +20,7 @@
 #include "console/recording/recording.h"
 #include "game/flow.h"
 #include "game_fixture.h"
+#include "runs/run_game.h"
 
 namespace glix::testing {
 namespace {
@@ -103,15 +104,15 @@ PlayedGame playOneGame(const std::string& path, int titleMs) {
   SeekingPlayer host;
   host.typeAt(ms(titleMs), character('1'));
   host.typeAt(ms(titleMs + 400), letter('k'));
-  Console console(host);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  RecordingWriter writer(fd, kDefaultWaitCountNs);
-  writer.startClock(host.now());
-  console.recordTo(&writer);
-  Game game(console);
-  host.game = &game;
-  EXPECT_FALSE(runProgram(game).failed);
-  writer.finish(RecordingEnd::quit, host.now());
+  RecordingWriter writer(
+      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
+      kDefaultWaitCountNs);
+  RunDescription description;
+  description.recorder = &writer;
+  GameRun run(host, description);
+  host.game = &run.game();
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  const Game& game = run.game();
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
@@ -247,16 +248,14 @@ TEST(KeptGames, AFolderKeepsTheLastAndTheBestAndListsThem) {
   constexpr std::time_t kFirst = 1798169460;
   for (int i = 0; i < 32; ++i) {
     const app::NewKeptGame made = app::createKeptGame(folder, kFirst + 60 * i);
-    ASSERT_GE(made.fd, 0) << made.error;
+    ASSERT_TRUE(made.fd) << made.error;
     const std::string& text = i < 2 ? scoring.text : nothing;
-    ASSERT_EQ(::write(made.fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::close(made.fd);
+    ASSERT_EQ(::write(made.fd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
   // The same second again gets a name of its own; the folder is the user's alone.
   const app::NewKeptGame again = app::createKeptGame(folder, kFirst + 60 * 31);
-  ASSERT_GE(again.fd, 0) << again.error;
+  ASSERT_TRUE(again.fd) << again.error;
   EXPECT_EQ(again.path, folder + "/" + app::keptName(kFirst + 60 * 31, 2));
-  ::close(again.fd);
   ::unlink(again.path.c_str());
   struct stat status {};
   ASSERT_EQ(::stat((home.path + "/state").c_str(), &status), 0);
@@ -266,9 +265,8 @@ TEST(KeptGames, AFolderKeepsTheLastAndTheBestAndListsThem) {
   ASSERT_EQ(::symlink(target.c_str(), (folder + "/" + app::keptName(kFirst + 60 * 40, 1)).c_str()),
             0);
   const app::NewKeptGame linked = app::createKeptGame(folder, kFirst + 60 * 40);
-  ASSERT_GE(linked.fd, 0);
+  ASSERT_TRUE(linked.fd);
   EXPECT_EQ(linked.path, folder + "/" + app::keptName(kFirst + 60 * 40, 2));
-  ::close(linked.fd);
   ::unlink(linked.path.c_str());
   EXPECT_FALSE(std::filesystem::exists(target));
   ::unlink((folder + "/" + app::keptName(kFirst + 60 * 40, 1)).c_str());
@@ -396,7 +394,7 @@ TEST(UnplayedRecording, OnlyAFileWithNoGameInItIsRemoved) {
     std::ofstream(path).close();
     const int fd = ::open(path.c_str(), (c.readOnly ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    RecordingWriter writer(fd, kDefaultWaitCountNs);
+    RecordingWriter writer(FileDescriptor(fd), kDefaultWaitCountNs);
     if (c.played) {
       writer.startClock(0);
       writer.finish(RecordingEnd::quit, ms(500));
@@ -404,7 +402,8 @@ TEST(UnplayedRecording, OnlyAFileWithNoGameInItIsRemoved) {
     EXPECT_EQ(app::removeUnplayedRecording(path, writer), c.removed) << c.what;
     EXPECT_EQ(std::filesystem::exists(path), !c.removed) << c.what;
   }
-  const RecordingWriter toNowhere(::open("/dev/null", O_WRONLY | O_CLOEXEC), kDefaultWaitCountNs);
+  const RecordingWriter toNowhere(FileDescriptor(::open("/dev/null", O_WRONLY | O_CLOEXEC)),
+                                  kDefaultWaitCountNs);
   EXPECT_FALSE(app::removeUnplayedRecording("/dev/null", toNowhere));
 }
 
@@ -412,7 +411,7 @@ TEST(KeptGames, AFolderThatCannotBeWrittenSaysWhyAndMakesNothing) {
   TempFolder home;
   std::ofstream(home.path + "/file") << "not a folder";
   const app::NewKeptGame underFile = app::createKeptGame(home.path + "/file/games", 0);
-  EXPECT_EQ(underFile.fd, -1);
+  EXPECT_FALSE(underFile.fd);
   EXPECT_EQ(underFile.error,
             "cannot make the folder " + home.path + "/file/games: Not a directory");
   EXPECT_EQ(app::createKeptGame("", 0).error,
@@ -421,7 +420,7 @@ TEST(KeptGames, AFolderThatCannotBeWrittenSaysWhyAndMakesNothing) {
     const std::string locked = home.path + "/locked";
     ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
     const app::NewKeptGame refused = app::createKeptGame(locked, 0);
-    EXPECT_EQ(refused.fd, -1);
+    EXPECT_FALSE(refused.fd);
     EXPECT_EQ(refused.error,
               "cannot create " + locked + "/" + app::keptName(0, 1) + ": Permission denied");
   }

@@ -78,7 +78,7 @@ TEST(PlayGame, AWholeGameRecordedReplaysToTheSameEnd) {
     player.game = &game;
     player.type({KeyKind::character, '1'});
     player.type({KeyKind::letter, 'k'});
-    RecordingWriter writer(fd, kDefaultWaitCountNs);
+    RecordingWriter writer(FileDescriptor(fd), kDefaultWaitCountNs);
     writer.startClock(player.now());
     console.recordTo(&writer);
     ASSERT_EQ(playToGameOver(game), Phase::gameOver);

@@ -19,6 +19,7 @@
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
+#include "runs/run_game.h"
 #include "temp_recording_file.h"
 #include "tools/allocation_counter.h"
 
@@ -43,7 +44,7 @@ constexpr TimeNs ms(std::int64_t value) { return value * kNsPerMs; }
 TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) {
   TempRecordingFile file;
   {
-    RecordingWriter writer(file.fd, 250 * kNsPerUs);
+    RecordingWriter writer(FileDescriptor(file.fd), 250 * kNsPerUs);
     writer.startClock(ms(1000));
     for (int i = 0; i < 3; ++i) writer.keyRead({}, ms(1010 + 10 * i));
     writer.keyRead(keyOf({49}), ms(1040));
@@ -74,7 +75,7 @@ TEST(RecordingWriter, CountsRunsOfEmptyReadsAndEqualSamplesAndTimesTheKeyLines) 
 
 TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
   TempRecordingFile file;
-  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 0; i <= 150; ++i) writer.keyRead({}, ms(10 * i));
   // 1.5 s of empty polls: the first second is on disk already, split where it stood.
@@ -90,7 +91,7 @@ TEST(RecordingWriter, WritesTheOpenRunsOutOnceASecond) {
 // reads after it go on in runs of their own.
 TEST(RecordingWriter, WritesOutEverythingWhenAsked) {
   TempRecordingFile file;
-  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 1; i <= 30; ++i) writer.keyRead({}, ms(10 * i));
   writer.stickSampled(sampleOf(3, 4), ms(300));
@@ -107,7 +108,7 @@ TEST(RecordingWriter, WritesOutEverythingWhenAsked) {
 TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
   TempRecordingFile file;
   {
-    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
     writer.startClock(0);
     writer.keyRead(keyOf({50}), ms(300));
     writer.stickSampled(sampleOf(1, 2), ms(310));
@@ -126,7 +127,7 @@ TEST(RecordingWriter, ASignalHandlerFinishesTheOpenWriter) {
 
 TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
   TempRecordingFile file;
-  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
   // The header is out; then the disk fills up, under the same descriptor.
   const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
@@ -150,14 +151,14 @@ TEST(RecordingWriter, ASignalHandlerMeetingAFullDiskAllocatesNothing) {
 TEST(RecordingWriter, TheHeaderIsWrittenAsTheFileIsMade) {
   // A window started without the focus once left a file of 0 bytes for minutes.
   TempRecordingFile file;
-  const RecordingWriter writer(file.fd, 250 * kNsPerUs);
+  const RecordingWriter writer(FileDescriptor(file.fd), 250 * kNsPerUs);
   EXPECT_EQ(file.text(), "glix-recording 1\nwait-count-us 250\n");
 }
 
 TEST(RecordingWriter, AFullDiskStopsTheRecordingAndSaysWhy) {
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  RecordingWriter writer(fd, kDefaultWaitCountNs);
+  RecordingWriter writer(FileDescriptor(fd), kDefaultWaitCountNs);
   writer.startClock(0);
   for (int i = 0; i < 300; ++i) writer.keyRead(i % 7 == 0 ? keyOf({49}) : KeyString{}, ms(10 * i));
   writer.finish(RecordingEnd::quit, ms(3000));
@@ -206,7 +207,7 @@ TEST(RecordingWriter, APromptSleepsUntilAKeyAndAKillLosesOnlyTheIdleTimeAfterIt)
     host.typeAt(ms(3000), character('1'));
     Console console(host);
     {
-      RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+      RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
       writer.startClock(host.now());
       console.recordTo(&writer);
       Game game(console);
@@ -243,7 +244,7 @@ TEST(RecordingWriter, WritesOutWhileTheConsoleWaits) {
     TempRecordingFile file;
     DyingHost host(ms(50000), file);
     Console console(host);
-    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
     writer.startClock(host.now());
     console.recordTo(&writer);
     sleepUntil(host, ms(500));
@@ -267,8 +268,8 @@ TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
   };
   for (const auto& [path, why] : refused) {
     const auto created = createRecordingFile(path);
-    ASSERT_TRUE(std::holds_alternative<std::string>(created)) << path;
-    EXPECT_EQ(std::get<std::string>(created), "cannot create the recording " + path + ": " + why);
+    ASSERT_TRUE(std::holds_alternative<Failure>(created)) << path;
+    EXPECT_EQ(std::get<Failure>(created).why, "cannot create the recording " + path + ": " + why);
   }
   ::unlink(fifo.c_str());
   ::rmdir(directory.c_str());
@@ -277,8 +278,7 @@ TEST(RecordingWriter, OnlyFilesAndDevicesTakeARecording) {
   ASSERT_EQ(::write(file.fd, "old text", 8), 8);
   for (const std::string& path : {file.path, std::string("/dev/null")}) {
     const auto created = createRecordingFile(path);
-    ASSERT_TRUE(std::holds_alternative<int>(created)) << std::get<std::string>(created);
-    ::close(std::get<int>(created));
+    ASSERT_TRUE(std::holds_alternative<FileDescriptor>(created)) << std::get<Failure>(created).why;
   }
   EXPECT_EQ(file.text(), "");
 }
@@ -426,15 +426,14 @@ GameEnd playRecorded(const std::string& path, bool stick) {
   host.typeAt(ms(16000), kRight);
   host.typeAt(ms(400000), letter('q'));
   host.scripted.script({{35, 10}, {35, 10}, {35, 10}, {90, 50}, {90, 50}, {35, 90}, {35, 50}});
-  Console console(host);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  RecordingWriter writer(fd, kDefaultWaitCountNs);
-  writer.startClock(host.now());
-  console.recordTo(&writer);
-  Game game(console);
-  EXPECT_FALSE(runProgram(game).failed);
-  writer.finish(RecordingEnd::quit, host.now());
-  return endOf(host, game);
+  RecordingWriter writer(
+      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)),
+      kDefaultWaitCountNs);
+  RunDescription description;
+  description.recorder = &writer;
+  GameRun run(host, description);
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  return endOf(host, run.game());
 }
 
 Recording readRecording(const std::string& path) {
@@ -452,14 +451,12 @@ Recording readRecording(const std::string& path) {
 GameEnd replay(const Recording& recording) {
   TestHost host;
   host.typeAt(ms(7000), letter('q'));  // the player's keys do nothing in a replay
-  Console console(host);
-  console.timing().setWaitCountNs(recording.waitCountNs);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
-  EXPECT_FALSE(runProgram(game).failed);
-  EXPECT_FALSE(input.unreadInput());
-  return endOf(host, game);
+  RunDescription description;
+  description.replay = &recording;
+  GameRun run(host, description);
+  // Quit: no run-time error, and no input left unread (which would end it as refused).
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  return endOf(host, run.game());
 }
 
 TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {

@@ -44,7 +44,7 @@ EndedRun playUntilSignal(TimeNs endNs) {
   const TempRecordingFile file;
   EndedRun run;
   {
-    RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+    RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
     RunDescription description;
     description.recorder = &writer;
     GameRun game(host, description);

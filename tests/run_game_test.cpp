@@ -74,7 +74,7 @@ struct Recorded {
 
 Recorded recordRun(PromptPlayer& player) {
   TempRecordingFile file;
-  RecordingWriter writer(file.fd, kDefaultWaitCountNs);
+  RecordingWriter writer(FileDescriptor(file.fd), kDefaultWaitCountNs);
   RunDescription description;
   description.recorder = &writer;
   Recorded recorded{runGame(player, description), {}};

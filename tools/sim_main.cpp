@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
     input << std::cin.rdbuf();
     text = input.str();
   } else {
-    glix::FileText file = glix::readCheckedFile(scriptPath, glix::sim::kScriptFileRules);
-    if (!file.error.empty()) {
-      std::cerr << "glix-sim: cannot read " << glix::shown(scriptPath) << ": " << file.error
+    auto file = glix::readCheckedFile(scriptPath, glix::sim::kScriptFileRules);
+    if (const auto* failure = std::get_if<glix::Failure>(&file)) {
+      std::cerr << "glix-sim: cannot read " << glix::shown(scriptPath) << ": " << failure->why
                 << "\n";
       return 2;
     }
-    text = std::move(file.text);
+    text = std::get<std::string>(std::move(file));
   }
 
   auto parsed = glix::sim::parseScript(text);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace glix {
 
@@ -28,71 +29,38 @@ std::string sizeRefusal(std::uint64_t bytes, const FileRules& rules) {
   return why;
 }
 
-CheckedFile CheckedFile::open(const std::string& path, const FileRules& rules) {
-  CheckedFile file;
+Result<FileDescriptor> openCheckedFile(const std::string& path, const FileRules& rules) {
   // Not blocking: a FIFO would wait in open for a writer that may never come.
   int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   if (!rules.followLinks) flags |= O_NOFOLLOW;
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) {
-    file.error_ =
-        errno == ELOOP && !rules.followLinks ? "it is a symbolic link" : std::strerror(errno);
-    return file;
+  FileDescriptor fd(::open(path.c_str(), flags));
+  if (!fd) {
+    return Failure{errno == ELOOP && !rules.followLinks ? "it is a symbolic link"
+                                                        : std::strerror(errno)};
   }
   struct stat status {};
-  if (::fstat(fd, &status) != 0) {
-    file.error_ = std::strerror(errno);
-  } else {
-    file.error_ = unfit(status, rules);
-  }
-  if (!file.error_.empty()) {
-    ::close(fd);
-    return file;
-  }
+  if (::fstat(fd.get(), &status) != 0) return Failure{std::strerror(errno)};
+  if (std::string why = unfit(status, rules); !why.empty()) return Failure{std::move(why)};
   // A regular file's reads never wait; the flag goes so that no reader meets EAGAIN.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  file.fd_ = fd;
-  return file;
-}
-
-CheckedFile::~CheckedFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-CheckedFile::CheckedFile(CheckedFile&& other) noexcept
-    : fd_(other.release()), error_(std::move(other.error_)) {}
-
-int CheckedFile::release() {
-  const int fd = fd_;
-  fd_ = -1;
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
-FileText readCheckedFile(const std::string& path, const FileRules& rules) {
-  FileText result;
-  const CheckedFile file = CheckedFile::open(path, rules);
-  if (!file.ok()) {
-    result.error = file.error();
-    return result;
-  }
+Result<std::string> readCheckedFile(const std::string& path, const FileRules& rules) {
+  auto opened = openCheckedFile(path, rules);
+  if (auto* failure = std::get_if<Failure>(&opened)) return std::move(*failure);
+  const FileDescriptor& file = std::get<FileDescriptor>(opened);
+  std::string text;
   char chunk[64 * 1024];
   for (;;) {
-    const ssize_t count = ::read(file.fd(), chunk, sizeof chunk);
+    const ssize_t count = ::read(file.get(), chunk, sizeof chunk);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      result.error = std::strerror(errno);
-      break;
-    }
-    if (count == 0) break;
-    result.text.append(chunk, static_cast<std::size_t>(count));
+    if (count < 0) return Failure{std::strerror(errno)};
+    if (count == 0) return text;
+    text.append(chunk, static_cast<std::size_t>(count));
     // A file that grows while it is read is held to the same size.
-    if (result.text.size() > rules.largestBytes) {
-      result.error = sizeRefusal(result.text.size(), rules);
-      break;
-    }
+    if (text.size() > rules.largestBytes) return Failure{sizeRefusal(text.size(), rules)};
   }
-  if (!result.error.empty()) result.text.clear();
-  return result;
 }
 
 }  // namespace glix

@@ -15,7 +15,7 @@ namespace glix {
 class ToneLog final : public AudioSink {
  public:
   void play(const ScheduledTone& tone) override { tones.push_back(tone); }
-  void stopAll(TimeNs) override { ++stops; }
+  void stopAll() override { ++stops; }
   void setPaused(bool on) override { paused = on; }
   std::vector<ScheduledTone> tones;
   int stops = 0;
@@ -127,7 +127,7 @@ class HeadlessHost : public Host {
   struct ToneRoute final : AudioSink {
     explicit ToneRoute(AudioSink& sink) : to(&sink) {}
     void play(const ScheduledTone& tone) override { to->play(tone); }
-    void stopAll(TimeNs at) override { to->stopAll(at); }
+    void stopAll() override { to->stopAll(); }
     void setPaused(bool paused) override { to->setPaused(paused); }
     AudioSink* to;
   };

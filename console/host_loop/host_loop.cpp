@@ -102,7 +102,7 @@ void LoopHost::take(const HostEvent& event) {
                  [this](const RunEnded& end) {
                    // The sound ends with the run rather than playing on after it; a paused
                    // speaker stays paused, its tones dropped all the same.
-                   audio_.stopAll(clock_.now());
+                   audio_.stopAll();
                    throw end;
                  },
              },

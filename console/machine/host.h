@@ -23,7 +23,7 @@ class AudioSink {
   virtual ~AudioSink() = default;
   virtual void play(const ScheduledTone& tone) = 0;
   // Playback was stopped at once: everything not yet played is dropped.
-  virtual void stopAll(TimeNs at) = 0;
+  virtual void stopAll() = 0;
   // The game's clock stands still from now until this is called again with false: what
   // was sounding falls silent and resumes where it stood.
   virtual void setPaused(bool /*paused*/) {}
@@ -32,7 +32,7 @@ class AudioSink {
 class SilentSink final : public AudioSink {
  public:
   void play(const ScheduledTone&) override {}
-  void stopAll(TimeNs) override {}
+  void stopAll() override {}
 };
 
 // Axis counts of a joystick sample; kAxisSilent for an axis that does not answer.

@@ -71,7 +71,7 @@ void SoundQueue::enqueue(std::uint16_t divisor, std::uint32_t lengthFastTicks) {
 
 void SoundQueue::stop() {
   count_ = 0;
-  host_.audio().stopAll(host_.now());
+  host_.audio().stopAll();
 }
 
 void SoundQueue::waitUntilIdle() {

@@ -73,17 +73,19 @@ const char* failureText(int failure) {
 #endif
 }
 
-std::variant<int, std::string> createRecordingFile(const std::string& path) {
+Result<FileDescriptor> createRecordingFile(const std::string& path) {
   const std::string prefix = "cannot create the recording " + shown(path) + ": ";
   // Looked at first, so that a FIFO is named as one rather than failing to open.
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
-    if (std::string why = unfitForRecording(status); !why.empty()) return prefix + why;
+    if (std::string why = unfitForRecording(status); !why.empty()) return Failure{prefix + why};
   }
   // Not blocking, should a FIFO have taken the name meanwhile; emptied only once it is
   // known to be a file.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return prefix + std::strerror(errno);
+  FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+  if (!file) return Failure{prefix + std::strerror(errno)};
+  const int fd = file.get();
   std::string why;
   if (::fstat(fd, &status) != 0) {
     why = std::strerror(errno);
@@ -96,18 +98,15 @@ std::variant<int, std::string> createRecordingFile(const std::string& path) {
   if (why.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     why = std::strerror(errno);
   }
-  if (!why.empty()) {
-    ::close(fd);
-    return prefix + why;
-  }
-  return fd;
+  if (!why.empty()) return Failure{prefix + why};
+  return file;
 }
 
 std::string RecordingWriter::failure() const {
   return failure_ == 0 ? std::string() : failureText(failure_);
 }
 
-RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
+RecordingWriter::RecordingWriter(FileDescriptor fd, TimeNs waitCountNs) : fd_(std::move(fd)) {
   append(kRecordingMagic);
   append(" ");
   appendNumber(kRecordingVersion);
@@ -125,7 +124,6 @@ RecordingWriter::RecordingWriter(int fd, TimeNs waitCountNs) : fd_(fd) {
 
 RecordingWriter::~RecordingWriter() {
   if (openWriter == this) openWriter = nullptr;
-  if (fd_ >= 0) ::close(fd_);
 }
 
 void RecordingWriter::keyRead(const KeyString& key, TimeNs now) {
@@ -169,8 +167,9 @@ void RecordingWriter::finish(RecordingEnd how, TimeNs now, int signal) {
   writeOut();
   finished_ = true;
   if (openWriter == this) openWriter = nullptr;
-  if (fd_ >= 0 && ::close(fd_) != 0 && failure_ == 0) failure_ = errno;
-  fd_ = -1;
+  if (const int closeFailure = fd_.close(); closeFailure != 0 && failure_ == 0) {
+    failure_ = closeFailure;
+  }
 }
 
 void RecordingWriter::appendEnd(RecordingEnd how, TimeNs now, int signal) {
@@ -279,7 +278,7 @@ void RecordingWriter::endLine() {
 }
 
 void RecordingWriter::writeOut() {
-  if (fd_ < 0 || failure_ != 0) {
+  if (!fd_ || failure_ != 0) {
     committed_ = building_ = 0;
     return;
   }
@@ -298,7 +297,7 @@ void RecordingWriter::writeOut() {
 bool RecordingWriter::writeCommitted() {
   std::size_t written = 0;
   while (written < committed_) {
-    const ssize_t count = ::write(fd_, buffer_.data() + written, committed_ - written);
+    const ssize_t count = ::write(fd_.get(), buffer_.data() + written, committed_ - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
       if (count == 0) errno = 0;
@@ -311,7 +310,7 @@ bool RecordingWriter::writeCommitted() {
 
 int RecordingWriter::finishFromSignalHandler(int signal) {
   RecordingWriter* writer = openWriter;
-  if (writer == nullptr || writer->fd_ < 0) return 0;
+  if (writer == nullptr || !writer->fd_) return 0;
   if (writer->failure_ != 0) return writer->failure_;
   const int savedErrno = errno;
   if (busy == 0) {
@@ -322,7 +321,7 @@ int RecordingWriter::finishFromSignalHandler(int signal) {
   if (writer->failure_ == 0 && !writer->writeCommitted())
     writer->failure_ = errno != 0 ? errno : -1;
   openWriter = nullptr;
-  writer->fd_ = -1;  // the process ends now; the kernel closes the file
+  (void)writer->fd_.release();  // the process ends now; the kernel closes the file
   errno = savedErrno;
   return writer->failure_;
 }

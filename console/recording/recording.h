@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "console/command_line/file_descriptor.h"
+#include "console/command_line/result.h"
 #include "console/machine/host.h"
 #include "console/machine/input.h"
 #include "console/machine/input_log.h"
@@ -30,7 +32,7 @@ class RecordingWriter final : public InputRecorder {
  public:
   // Writes to `fd`, which it closes at the end; `waitCountNs` goes into the header, which is
   // written at once.
-  RecordingWriter(int fd, TimeNs waitCountNs);
+  RecordingWriter(FileDescriptor fd, TimeNs waitCountNs);
   ~RecordingWriter() override;
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
@@ -83,7 +85,7 @@ class RecordingWriter final : public InputRecorder {
   bool writeCommitted();
   void appendEnd(RecordingEnd how, TimeNs now, int signal);
 
-  int fd_;
+  FileDescriptor fd_;
   bool finished_ = false;
   int failure_ = 0;  // the errno that stopped the recording, -1 for none given, 0 while none
   TimeNs originNs_ = 0;
@@ -108,7 +110,7 @@ class RecordingWriter final : public InputRecorder {
 // that says why not. A regular file or a device such as /dev/null; never a FIFO, which
 // would block until someone reads it, nor the terminal, where the recording would be
 // written over the game.
-std::variant<int, std::string> createRecordingFile(const std::string& path);
+Result<FileDescriptor> createRecordingFile(const std::string& path);
 
 // The system's text for an errno that stopped a recording; safe in a signal handler.
 const char* failureText(int failure);

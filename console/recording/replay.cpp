@@ -221,11 +221,11 @@ std::variant<Recording, RecordingError> readRecordingFile(const std::string& pat
 }
 
 std::variant<std::string, RecordingError> readRecordingText(const std::string& path) {
-  FileText file = readCheckedFile(path, kRecordingFileRules);
-  if (!file.error.empty()) {
-    return RecordingError{0, "cannot read the recording " + shown(path) + ": " + file.error};
+  auto file = readCheckedFile(path, kRecordingFileRules);
+  if (const auto* failure = std::get_if<Failure>(&file)) {
+    return RecordingError{0, "cannot read the recording " + shown(path) + ": " + failure->why};
   }
-  return std::move(file.text);
+  return std::get<std::string>(std::move(file));
 }
 
 ReplayInput::ReplayInput(const Recording& recording, Host& host)
@@ -289,7 +289,7 @@ TimeNs ReplayInput::stopsAtNs() const {
 
 void ReplayInput::stop() {
   // The sound ended with the recorded run, rather than playing on after it.
-  host_.audio().stopAll(host_.now());
+  host_.audio().stopAll();
   const auto& end = recording_.end;
   if (recording_.cutLine) throw ReplayEnded{describeCutLine(*recording_.cutLine)};
   if (!end) throw ReplayEnded{std::string(kNoEndLine)};

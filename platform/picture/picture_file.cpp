@@ -51,16 +51,16 @@ std::optional<std::string> userDirsPicturesFolder(std::string& problem) {
     config = home + "/.config";
   }
   const std::string path = config + "/user-dirs.dirs";
-  const FileText file = readCheckedFile(path, kUserDirsRules);
-  if (!file.error.empty()) {
+  const auto file = readCheckedFile(path, kUserDirsRules);
+  if (const auto* failure = std::get_if<Failure>(&file)) {
     // A file that is simply not there is the common case, and no problem.
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
-      problem = "cannot read " + shown(path) + ": " + file.error;
+      problem = "cannot read " + shown(path) + ": " + failure->why;
     }
     return std::nullopt;
   }
-  return picturesFolderIn(file.text, home);
+  return picturesFolderIn(std::get<std::string>(file), home);
 }
 
 }  // namespace

@@ -33,13 +33,14 @@ PsfFont PsfFont::load(const std::string& path) {
   };
   // Checked before zlib reads a byte: a FIFO would hang the start for ever, and a huge file
   // is no font, packed or not.
-  CheckedFile checked =
-      CheckedFile::open(path, FileRules{kMaxFileBytes, "far too large for a console font"});
-  if (!checked.ok()) throw cannotRead(checked.error());
+  auto checked =
+      openCheckedFile(path, FileRules{kMaxFileBytes, "far too large for a console font"});
+  if (const auto* failure = std::get_if<Failure>(&checked)) throw cannotRead(failure->why);
+  FileDescriptor& fd = std::get<FileDescriptor>(checked);
   errno = 0;
-  gzFile file = gzdopen(checked.fd(), "rb");
+  gzFile file = gzdopen(fd.get(), "rb");
   if (file == nullptr) throw cannotRead(errno != 0 ? std::strerror(errno) : "cannot open it");
-  checked.release();  // zlib closes it now
+  (void)fd.release();  // zlib closes it now
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[16384];
   int got = 0;

@@ -41,7 +41,7 @@ class SdlAudioSink final : public AudioSink {
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
   void play(const ScheduledTone& tone) override;
-  void stopAll(TimeNs) override { renderer_->stopAll(); }
+  void stopAll() override { renderer_->stopAll(); }
   void setPaused(bool paused) override;
 
   // 0 to 100; the level follows the square of it.

@@ -14,19 +14,18 @@ namespace {
 
 constexpr int kPatienceMs = 1000;
 
-// The terminal behind `fd` opened for writing once more, not blocking; -1 when it cannot be.
-int openAgainWithoutBlocking(int fd) {
+// The terminal behind `fd` opened for writing once more, not blocking; none when it cannot be.
+FileDescriptor openAgainWithoutBlocking(int fd) {
   std::array<char, 256> path{};
-  if (::ttyname_r(fd, path.data(), path.size()) != 0) return -1;
-  const int own = ::open(path.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (own < 0) return -1;
+  if (::ttyname_r(fd, path.data(), path.size()) != 0) return {};
+  FileDescriptor own(::open(path.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!own) return {};
   // The name may have come to mean another terminal meanwhile.
   struct stat given {};
   struct stat opened {};
-  if (::fstat(fd, &given) != 0 || ::fstat(own, &opened) != 0 || given.st_rdev != opened.st_rdev ||
-      !S_ISCHR(opened.st_mode)) {
-    ::close(own);
-    return -1;
+  if (::fstat(fd, &given) != 0 || ::fstat(own.get(), &opened) != 0 ||
+      given.st_rdev != opened.st_rdev || !S_ISCHR(opened.st_mode)) {
+    return {};
   }
   return own;
 }
@@ -36,10 +35,6 @@ int openAgainWithoutBlocking(int fd) {
 TerminalOutput::TerminalOutput(int outputFd)
     : fd_(outputFd), ownFd_(openAgainWithoutBlocking(outputFd)) {}
 
-TerminalOutput::~TerminalOutput() {
-  if (ownFd_ >= 0) ::close(ownFd_);
-}
-
 void TerminalOutput::send(std::string_view bytes) {
   queue_ += bytes;
   sentInAll_ += bytes.size();
@@ -47,7 +42,7 @@ void TerminalOutput::send(std::string_view bytes) {
 }
 
 void TerminalOutput::flush() {
-  const int fd = ownFd_ >= 0 ? ownFd_ : fd_;
+  const int fd = ownFd_ ? ownFd_.get() : fd_;
   while (waiting()) {
     const ssize_t written = ::write(fd, queue_.data() + sent_, queue_.size() - sent_);
     if (written > 0) {
@@ -55,7 +50,7 @@ void TerminalOutput::flush() {
       taken_ += static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
-    } else if (written < 0 && errno == EAGAIN && ownFd_ >= 0) {
+    } else if (written < 0 && errno == EAGAIN && ownFd_) {
       break;  // the terminal is full: the rest waits for room
     } else if (written < 0 && errno == EAGAIN) {
       // The shared descriptor was left not blocking by someone: wait a while, as a blocking

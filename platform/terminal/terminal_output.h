@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/command_line/file_descriptor.h"
+
 namespace glix {
 
 // The bytes for the terminal, written without ever making the game wait. Each `send` is
@@ -18,7 +20,6 @@ namespace glix {
 class TerminalOutput {
  public:
   explicit TerminalOutput(int outputFd);
-  ~TerminalOutput();
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
@@ -31,14 +32,14 @@ class TerminalOutput {
   // What waits is not wanted any more (the terminal is given back, or is gone).
   void drop();
   // The descriptor to watch for room while bytes wait; -1 when writes always wait.
-  int watchFd() const { return ownFd_; }
+  int watchFd() const { return ownFd_.get(); }
   // Bytes the terminal has taken so far, and bytes sent so far (taken, waiting or dropped).
   std::size_t bytesTaken() const { return taken_; }
   std::size_t bytesSent() const { return sentInAll_; }
 
  private:
   int fd_;
-  int ownFd_ = -1;  // the terminal opened anew, not blocking; -1 when it could not be
+  FileDescriptor ownFd_;  // the terminal opened anew, not blocking; none when it could not be
   std::string queue_;
   std::size_t sent_ = 0;  // queue_[0, sent_) the terminal has taken
   std::size_t taken_ = 0;

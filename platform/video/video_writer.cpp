@@ -49,7 +49,7 @@ void VideoWriter::play(const ScheduledTone& tone) {
   tones_->play(shifted);
 }
 
-void VideoWriter::stopAll(TimeNs) { tones_->stopAll(); }
+void VideoWriter::stopAll() { tones_->stopAll(); }
 
 void VideoWriter::renderSoundUntil(std::int64_t sample) {
   if (!hasSound(format_)) return;

@@ -36,7 +36,7 @@ class VideoWriter final : public AudioSink {
   ~VideoWriter() override;
 
   void play(const ScheduledTone& tone) override;
-  void stopAll(TimeNs at) override;
+  void stopAll() override;
 
   // The clock is about to move on to `now`; `screen` is what it shows until then.
   void advanceTo(TimeNs now, const TextScreen& screen);

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/common/titles.h"
+
 // Each call is one line into the page's own script, where the browser work is done.
 // clang-format off
 EM_JS(void, glix_show_picture, (const void* pixels, int width, int height), {
@@ -12,7 +14,9 @@ EM_JS(void, glix_picture_changed, (int x, int y, int width, int height), {
 });
 EM_JS(void, glix_screen_changed, (double revision), { glixPage.screenChanged(revision); });
 EM_ASYNC_JS(void, glix_wait, (double ms), { await glixPage.wait(ms); });
-EM_JS(void, glix_set_paused, (int paused), { glixPage.setPaused(paused !== 0); });
+EM_JS(void, glix_set_paused, (int paused, const char* title), {
+  glixPage.setPaused(paused !== 0, UTF8ToString(title));
+});
 EM_JS(int, glix_tab_is_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, glix_toggle_full_screen, (), { glixPage.toggleFullScreen(); });
 EM_ASYNC_JS(int, glix_font_size, (), {
@@ -54,7 +58,10 @@ void pictureChanged(int x, int y, int width, int height) {
 }
 void screenChanged(double revision) { glix_screen_changed(revision); }
 void wait(double ms) { glix_wait(ms); }
-void setPaused(bool paused) { glix_set_paused(paused ? 1 : 0); }
+// The page's title is the native hosts' own, so that the words are written once.
+void setPaused(bool paused) {
+  glix_set_paused(paused ? 1 : 0, paused ? kPausedGameTitle : kGameTitle);
+}
 bool tabHidden() { return glix_tab_is_hidden() != 0; }
 void toggleFullScreen() { glix_toggle_full_screen(); }
 int fontSize() { return glix_font_size(); }

@@ -13,7 +13,7 @@ void WebAudio::play(const ScheduledTone& tone) {
                  asDouble(clock_.now()));
 }
 
-void WebAudio::stopAll(TimeNs at) { page::stopTones(asDouble(at)); }
+void WebAudio::stopAll() { page::stopTones(asDouble(clock_.now())); }
 
 void WebAudio::setPaused(bool paused) { page::pauseSound(paused, asDouble(clock_.now())); }
 

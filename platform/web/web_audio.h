@@ -13,7 +13,7 @@ class WebAudio final : public AudioSink {
   explicit WebAudio(const PausableClock& clock) : clock_(clock) {}
 
   void play(const ScheduledTone& tone) override;
-  void stopAll(TimeNs at) override;
+  void stopAll() override;
   void setPaused(bool paused) override;
 
  private:

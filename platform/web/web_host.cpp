@@ -25,9 +25,10 @@ constexpr std::array<std::uint32_t, 16> kCanvasPalette = [] {
   return pixels;
 }();
 
-// Browsers hold back timers set from timers, a few deep, to 4 ms at least; waits shorter
-// than this give the browser control without a timer and look at the clock again.
-constexpr TimeNs kShortestTimerNs = 5 * kNsPerMs;
+// A timer counts whole milliseconds (the page rounds a wait up to them); a wait shorter than
+// one gives the browser control without a timer and looks at the clock again. Turning the
+// event loop for longer would keep the browser busy for nothing: a turn is a wake-up.
+constexpr TimeNs kShortestTimerNs = kNsPerMs;
 
 }  // namespace
 

@@ -15,15 +15,16 @@ const seconds = Number(process.argv[2]) || 10;
 const kTicksPerSecond = 100;  // the kernel's USER_HZ, the unit of /proc/PID/stat's times
 
 // The bytes each file of a first visit took, and as the .gz and .br beside it that a server
-// may send instead (the file itself where it is compressed already).
+// may send instead (the file itself where it is compressed already), as often as it came.
 function wire(sent) {
   let total = 0;
   let gzipped = 0;
   let brotli = 0;
   for (const [name, bytes] of Object.entries(sent).sort()) {
     const file = path.join(kSite, name === '/' ? 'index.html' : name);
+    const times = Math.max(1, Math.round(bytes / fs.statSync(file).size));
     const packedAs = (suffix) =>
-        fs.existsSync(`${file}${suffix}`) ? fs.statSync(`${file}${suffix}`).size : bytes;
+        fs.existsSync(`${file}${suffix}`) ? times * fs.statSync(`${file}${suffix}`).size : bytes;
     const gz = packedAs('.gz');
     const br = packedAs('.br');
     total += bytes;

@@ -134,15 +134,17 @@ const glixPage = (() => {
     wait(ms) {
       if (ms === 0) return new Promise((resolve) => { turnDone = resolve; turn.port2.postMessage(0); });
       return new Promise((resolve) => {
-        const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, ms) : null;
+        // A timer's delay counts only whole milliseconds, cut down: rounded up instead, so that
+        // the game wakes at its time, not just before it to turn the event loop until then.
+        const timer = ms > 0 ? setTimeout(() => { wake = null; resolve(); }, Math.ceil(ms)) : null;
         wake = () => { clearTimeout(timer); wake = null; resolve(); };
       });
     },
     wakeGame() { if (wake) wake(); },
     refreshStatus() { showStatus(); },
-    setPaused(paused) {
+    setPaused(paused, title) {
       page.paused = paused;
-      document.title = paused ? 'GLIX - paused' : 'GLIX';
+      document.title = title;
       showStatus();
     },
     toggleFullScreen() {

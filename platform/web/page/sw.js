@@ -11,7 +11,10 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(kCache);
     // Each file as the server has it now, not what the browser's own cache kept of another
     // version; a file the page has just fetched comes as "not modified", not again whole.
-    await cache.addAll(kSite.files.map((file) => new Request(file, {cache: 'no-cache'})));
+    // The page itself comes once, for "./", and is kept under its own name as well.
+    const files = kSite.files.filter((file) => file !== 'index.html');
+    await cache.addAll(files.map((file) => new Request(file, {cache: 'no-cache'})));
+    if (files.length < kSite.files.length) await cache.put('index.html', await cache.match('./'));
     await self.skipWaiting();
   })());
 });

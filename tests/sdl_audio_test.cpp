@@ -124,7 +124,7 @@ class ToneStartNoter final : public AudioSink {
     lastStartNs = tone.startNs;
     speaker_.play(tone);
   }
-  void stopAll(TimeNs at) override { speaker_.stopAll(at); }
+  void stopAll() override { speaker_.stopAll(); }
   void setPaused(bool paused) override { speaker_.setPaused(paused); }
   TimeNs lastStartNs = 0;
 

@@ -18,6 +18,7 @@
 #include "app/key_file.h"
 #include "app/options.h"
 #include "app/replay_speed.h"
+#include "app/sdl_on_demand.h"
 #include "app/unplayed_recording.h"
 #include "app/video_program.h"
 #include "console/command_line/text_lines.h"
@@ -30,10 +31,6 @@
 #include "platform/common/end_by_signal.h"
 #include "platform/common/fault_signals.h"
 #include "platform/common/real_clock.h"
-#include "platform/picture/default_font.h"
-#include "platform/picture/game_font.h"
-#include "platform/sdl/sdl_session.h"
-#include "platform/sdl/window_host.h"
 #include "platform/terminal/colours.h"
 #include "platform/terminal/signal_watch.h"
 #include "platform/terminal/terminal_capability.h"
@@ -129,11 +126,14 @@ RunResult afterRunEnded(const glix::RunEnded& ended) {
 
 // Plays on the terminal until the program ends; the terminal is given back before this
 // returns, however the program ended, so messages go to the restored terminal.
-RunResult playInTerminal(const Options& options, const InputFiles& files, glix::SdlSession& sdl,
-                         glix::PausableClock& clock, const glix::KeyBindings& keys) {
+RunResult playInTerminal(const Options& options, const InputFiles& files,
+                         glix::app::SdlOnDemand& sdl, glix::PausableClock& clock,
+                         const glix::KeyBindings& keys) {
   RunResult result;
   std::optional<glix::RunEnded> ended;
   try {
+    // The first frame need not wait for SDL and an audio device.
+    sdl.openSpeakerInBackground();
     glix::SignalWatch signals;
     glix::TerminalSession session(STDIN_FILENO, STDOUT_FILENO);
     glix::TerminalHost host(
@@ -153,28 +153,35 @@ RunResult playInTerminal(const Options& options, const InputFiles& files, glix::
 
 // Plays in a window; nothing when no window could be used, with the reason in `why`.
 std::optional<RunResult> playInWindow(const Options& options, const InputFiles& files,
-                                      glix::SdlSession& sdl, glix::PausableClock& clock,
+                                      glix::app::SdlOnDemand& sdl, glix::PausableClock& clock,
                                       const glix::KeyBindings& keys, std::string& why) {
-  glix::WindowOptions window;
-  if (!options.fontPath.empty()) window.fontPath = options.fontPath;
-  window.scale = options.scale;
-  window.crtAspect = options.crtAspect;
-  window.fullScreen = options.fullScreen;
-  window.characters = glix::gameCharacters();
-  window.keys = keys;
-  try {
-    glix::WindowHost host(window, glix::HostParts{clock, sdl.audio(), sdl.stick()});
-    try {
-      return runOn(host, options, files);
-    } catch (const glix::RunEnded& ended) {
-      return afterRunEnded(ended);
-    }
-  } catch (const glix::FontError& error) {
-    why = std::string("glix: ") + error.what();
-  } catch (const glix::WindowError& error) {
-    why = std::string("glix: ") + error.what();
+  const glix::app::WindowModule* module = sdl.windowModule(why);
+  if (module == nullptr) {
+    why = "glix: cannot open a window: " + why;
+    return std::nullopt;
   }
-  return std::nullopt;
+  // SDL's video must not start while another thread starts its audio.
+  sdl.openSpeakerNow();
+  const std::unique_ptr<glix::app::SdlWindow> window = module->openWindow(
+      options, keys, glix::gameCharacters(), glix::HostParts{clock, sdl.audio(), sdl.stick()}, why);
+  if (window == nullptr) return std::nullopt;
+  try {
+    return runOn(window->host(), options, files);
+  } catch (const glix::RunEnded& ended) {
+    return afterRunEnded(ended);
+  }
+}
+
+// Whether a window can be opened. Where no display is named there is none, and SDL is not
+// loaded to find that out.
+bool windowAvailable(glix::app::SdlOnDemand& sdl) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+      std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    return false;
+  }
+  std::string why;
+  const glix::app::WindowModule* module = sdl.windowModule(why);
+  return module != nullptr && module->windowAvailable();
 }
 
 bool onTerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
@@ -230,8 +237,15 @@ int play(Options options) {
     std::fprintf(stderr, "glix: %s\n", keyFile.error.c_str());
     return 1;
   }
+  // The game's clock, over the one real clock, which starts below; a host may pause it.
+  glix::PausableClock gameClock(glix::realClockNow);
+  // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say of
+  // one.
+  const bool silent = options.mute || options.replaySpeed != 1;
+  std::optional<glix::app::SdlOnDemand> sdl;
+  sdl.emplace(glix::SoundOptions{silent, options.volume}, [&gameClock] { return gameClock.now(); });
   const bool wantWindow = options.display == Display::window ||
-                          (options.display == Display::automatic && glix::windowAvailable());
+                          (options.display == Display::automatic && windowAvailable(*sdl));
   // A bad file is named first, wherever the game would have been shown.
   std::optional<glix::Recording> recording;
   if (!options.replayPath.empty()) {
@@ -271,19 +285,14 @@ int play(Options options) {
                          keeping ? kept.path : options.recordPath, keeping};
   RunResult result;
   std::string notice;
-  // Start the one real clock here, so that the audio thread never waits to set it up. The
-  // game and its sound run on the game's clock over it, which a host may pause.
+  // Start the one real clock here, so that the audio thread never waits to set it up.
   glix::realClockNow();
-  glix::PausableClock gameClock(glix::realClockNow);
   {
-    // A replay watched faster sounds no tone, so it opens no speaker and has nothing to say
-    // of one.
-    const bool silent = options.mute || options.replaySpeed != 1;
-    glix::SdlSession sdl(glix::SoundOptions{silent, options.volume},
-                         [&gameClock] { return gameClock.now(); });
     std::optional<RunResult> inWindow;
     std::string why;
-    if (wantWindow) inWindow = playInWindow(options, files, sdl, gameClock, keyFile.bindings, why);
+    if (wantWindow) {
+      inWindow = playInWindow(options, files, *sdl, gameClock, keyFile.bindings, why);
+    }
     if (inWindow) {
       result = *inWindow;
     } else {
@@ -295,9 +304,10 @@ int play(Options options) {
         reportRecording(files);  // no game was played: its file goes
         return 1;
       }
-      result = playInTerminal(options, files, sdl, gameClock, keyFile.bindings);
+      result = playInTerminal(options, files, *sdl, gameClock, keyFile.bindings);
     }
-    notice = sdl.notice();
+    notice = sdl->notice();
+    sdl.reset();  // the last tone played out, before anything more is said
   }
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
   reportRecording(files);

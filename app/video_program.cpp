@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/own_folder.h"
 #include "app/video_options.h"
 
 namespace glix::app {
@@ -15,16 +16,6 @@ namespace glix::app {
 namespace {
 
 constexpr const char* kVideoProgram = "glix-video";
-
-// The folder of the running program, from the kernel rather than argv[0] or PATH: glix-video
-// is the one installed (or built) with this glix. Empty when it cannot be told.
-std::string ownFolder() {
-  std::vector<char> path(4096);
-  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
-  std::string self(path.data(), static_cast<std::size_t>(length));
-  return self.substr(0, self.rfind('/'));
-}
 
 }  // namespace
 

@@ -16,6 +16,8 @@ pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
 "$build/tests/board/make_board_recording" lost >"$work/lost.glixrec"
+head -n 2 "$work/lost.glixrec" >"$work/header"
+tail -n +3 "$work/lost.glixrec" >"$work/rest"
 taskset -c "$cores" "$build/server/glix-server" --port 0 --site "$site" --threads 2 --workers 2 \
   --database "$work/board.sqlite" --posts-per-minute 1000000 >"$work/server.out" 2>&1 &
 pids+=($!)
@@ -27,17 +29,21 @@ taskset -c "$cores" python3 -m http.server "$python_port" --bind 127.0.0.1 --dir
 pids+=($!)
 sleep 1
 
-# A full board first: 100 entries in the list that is read.
-for i in $(seq 100); do
-  (cat "$work/lost.glixrec"; echo "# seed $i") |
-    curl -s -o /dev/null --data-binary @- "$url/api/games?name=seed$i"
+# A full board first: 100 entries in the list that is read, each the lost game with more
+# looks for a key at the skill prompt, so that most are plays of their own (as load_post.lua).
+added=0
+for i in $(seq 1000); do
+  status=$( (cat "$work/header"; echo "empty $i +$((i * 10))"; cat "$work/rest") |
+    curl -s -o /dev/null -w '%{http_code}' --data-binary @- "$url/api/games?name=seed$i")
+  [ "$status" = 201 ] && added=$((added + 1))
+  [ "$added" -ge 100 ] && break
 done
 
 measure() {  # measure WHAT URL [wrk arguments]
   local what=$1 address=$2
   shift 2
   local out
-  out=$(GLIX_LOAD_RECORDING="$work/lost.glixrec" GLIX_LOAD_ACKED="$work/acked" \
+  out=$(GLIX_LOAD_HEADER="$work/header" GLIX_LOAD_REST="$work/rest" GLIX_LOAD_ACKED="$work/acked" \
     GLIX_LOAD_SENT="$work/sent" taskset -c "$wrk_cores" \
     wrk -t4 -c64 -d"${seconds}s" --latency "$@" "$address" 2>&1)
   printf '%-40s %10s/s  p50 %8s  p99 %8s\n' "$what" \

@@ -1,6 +1,7 @@
 // How soon the terminal game shows something, and how much memory it takes: glix started on a
 // pseudo-terminal of 80x25 (games not kept), from the fork to the first byte the terminal
-// reads, and the peak of its resident set (VmHWM) once it has shown the title for a second.
+// reads, and the peak of its resident set (VmHWM) and the shared libraries it has mapped once
+// it has shown the title for a second.
 // With the sound on (as a player has it; where no device answers, SDL looks for one all the
 // same) and with --mute. GLIX_BENCH_PROGRAM names another glix to measure.
 //   build/test/bench/glix_bench --benchmark_filter=TerminalStart
@@ -50,6 +51,7 @@ void BM_TerminalStart(benchmark::State& state) {
   if (state.range(0) == 1) arguments.emplace_back("--mute");
   double firstByteMs = 0;
   double peakBytes = 0;
+  double libraries = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     const glix::bench::TerminalChild child =
@@ -62,6 +64,7 @@ void BM_TerminalStart(benchmark::State& state) {
     bool seen = false;
     drainUntil(child.master, start + std::chrono::milliseconds(1500), firstByte, seen);
     peakBytes += glix::bench::peakResidentBytes(child.pid);
+    libraries += glix::bench::mappedLibraries(child.pid);
     ::kill(child.pid, SIGTERM);
     drainUntil(child.master, Clock::now() + std::chrono::milliseconds(200), firstByte, seen);
     ::waitpid(child.pid, nullptr, 0);
@@ -75,6 +78,7 @@ void BM_TerminalStart(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.counters["first_byte_ms"] = firstByteMs / runs;
   state.counters["VmHWM_MB"] = peakBytes / runs / 1e6;
+  state.counters["libraries"] = libraries / runs;
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TerminalStart)

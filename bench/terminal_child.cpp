@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 namespace glix::bench {
 
@@ -44,6 +45,19 @@ double peakResidentBytes(pid_t pid) {
     }
   }
   return 0;
+}
+
+int mappedLibraries(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> files;
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t path = line.find('/');
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos) {
+      files.insert(line.substr(path));
+    }
+  }
+  return static_cast<int>(files.size());
 }
 
 }  // namespace glix::bench

@@ -23,4 +23,8 @@ TerminalChild startOnTerminal(const std::string& program, const std::vector<std:
 // The peak of the resident set (VmHWM) of a running process, in bytes; 0 when unknown.
 double peakResidentBytes(pid_t pid);
 
+// How many shared libraries a running process has mapped, the dynamic loader among them; 0
+// when unknown.
+int mappedLibraries(pid_t pid);
+
 }  // namespace glix::bench

@@ -1,5 +1,6 @@
 #include "runs/run_game.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "game/title.h"
@@ -7,6 +8,26 @@
 namespace glix {
 
 namespace {
+
+// FNV-1a over the values' bytes: a fingerprint to tell plays apart, not a secret.
+constexpr std::uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+void mixByte(std::uint64_t& hash, std::uint8_t byte) {
+  hash ^= byte;
+  hash *= 0x100000001b3ULL;
+}
+void mix(std::uint64_t& hash, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int shift = 0; shift < 32; shift += 8) mixByte(hash, (bits >> shift) & 0xffU);
+}
+// Where the mushrooms are: what the game drew at random for it.
+void mixScreen(std::uint64_t& hash, const TextScreen& screen) {
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < screen.width(); ++column) {
+      mixByte(hash, screen.cell({column, row}).character);
+    }
+  }
+}
 
 // Follows the games of a run through its hand-overs: one entry per game begun, kept up to
 // date after every phase, so that a run stopped in the middle of a game shows that game as
@@ -25,11 +46,22 @@ class GameTally final : public PhaseWatch {
       PlayedGame begun;
       begun.skill = chosenSkill(state);
       begun.joystick = state.controlMode == controlBy::joystick;
+      begun.playFingerprint = kFnvOffset;
       games_.push_back(begun);
     }
-    if (!games_.empty()) {
-      games_.back().score = state.score;
-      games_.back().room = state.room;
+    if (games_.empty()) return;
+    PlayedGame& game = games_.back();
+    game.score = state.score;
+    game.room = state.room;
+    if (!game.finished) {
+      mix(game.playFingerprint, static_cast<float>(phase));
+      for (const float value : {game.skill, state.controlMode, state.headX, state.headY,
+                                state.heading, state.score, state.lives, state.room}) {
+        mix(game.playFingerprint, value);
+      }
+      if (phase == Phase::beginRoom || phase == Phase::eatMushroom) {
+        mixScreen(game.playFingerprint, game_.console.screen());
+      }
     }
   }
 

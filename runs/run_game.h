@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ struct PlayedGame {
   float skill = 0;  // 1 easy, 2 difficult
   bool joystick = false;
   bool finished = false;  // its play reached the end screens (game over or home)
+  // What the play was, in 64 bits: the worm's head, heading, score, lives and room after
+  // every step of the game until its end screens, and where each mushroom came. Recordings
+  // written differently (their line ends, notes, runs split, the times of keys at a prompt
+  // that draws nothing, what came after the end screen) but played alike share it; a game
+  // played otherwise does not.
+  std::uint64_t playFingerprint = 0;
 };
 
 // What a run is besides its host. A run records or replays, never both.

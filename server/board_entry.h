@@ -14,6 +14,7 @@ struct ProvenFacts {
   std::int64_t lengthMs = 0;  // the recorded program run, from its start to its end
   std::string ended;          // how the program run ended, as the recording's end line says
   int games = 0;              // games the recording holds
+  std::string playDigest;     // the game's PlayedGame::playFingerprint, in hex: one entry a play
 };
 
 // One game on the board.

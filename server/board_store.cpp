@@ -21,9 +21,18 @@ const Statement kAddPlayer{"add_player",
 const Statement kAddGame{
     "add_game",
     "INSERT INTO games (id, digest, name_key, score, room, skill, joystick, length_ms, ended, "
-    "games, posted_us, hidden, recording) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, "
-    "0, $12) ON CONFLICT DO NOTHING RETURNING id"};
+    "games, posted_us, hidden, recording, play_digest) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+    "$9, $10, $11, 0, $12, $13) ON CONFLICT DO NOTHING RETURNING id"};
 const Statement kByDigest{"by_digest", GLIX_ENTRY_SELECT "WHERE g.digest = $1"};
+const Statement kByPlay{"by_play", GLIX_ENTRY_SELECT "WHERE g.play_digest = $1"};
+const Statement kWithoutPlay{"without_play",
+                             "SELECT id, recording, hidden FROM games WHERE play_digest IS NULL "
+                             "ORDER BY posted_us, id"};
+// Only when no other game holds that play: the earlier post keeps it.
+const Statement kSetPlay{
+    "set_play",
+    "UPDATE games SET play_digest = $2 WHERE id = $1 AND play_digest IS NULL "
+    "AND NOT EXISTS (SELECT 1 FROM games WHERE play_digest = $2) RETURNING id"};
 const Statement kById{"by_id", GLIX_ENTRY_SELECT "WHERE g.id = $1"};
 const Statement kRecording{"recording", "SELECT recording FROM games WHERE id = $1 AND hidden = 0"};
 const Statement kBoard{"board", GLIX_ENTRY_SELECT
@@ -152,16 +161,21 @@ PostResult BoardStore::post(const BoardEntry& entry, const std::string& recordin
                             facts.ended,
                             std::to_string(facts.games),
                             std::to_string(nowUs()),
-                            recording};
+                            recording,
+                            facts.playDigest};
     const bool added = !connection->run(kAddGame, game).empty();
     if (added) connection->run(kChanged, {});
+    // Not added: the same play is on the board already, maybe from another text of it.
+    const SqlText play = facts.playDigest;
     const SqlText digest = entry.digest;
-    auto stored = firstEntry(connection->run(kByDigest, std::span(&digest, 1)));
+    auto stored = firstEntry(connection->run(kByPlay, std::span(&play, 1)));
+    if (!stored) stored = firstEntry(connection->run(kByDigest, std::span(&digest, 1)));
     if (!stored) throw StoreError("a game just posted cannot be read back");
-    connection->execute("COMMIT");
-    result.outcome = added ? PostOutcome::added : PostOutcome::duplicate;
     // A duplicate under a new name keeps the name it was first posted under; the new name is
     // not taken by a post that added nothing.
+    connection->execute(added ? "COMMIT" : "ROLLBACK");
+    if (!added) result.newName = false;
+    result.outcome = added ? PostOutcome::added : PostOutcome::duplicate;
     result.entry = std::move(*stored);
     return result;
   } catch (...) {
@@ -185,6 +199,27 @@ std::optional<BoardEntry> BoardStore::byDigest(const std::string& digest) {
   Lease connection(*this);
   const SqlText value = digest;
   return firstEntry(connection->run(kByDigest, std::span(&value, 1)));
+}
+
+std::vector<BoardStore::StoredGame> BoardStore::gamesWithoutPlayDigest() {
+  Lease connection(*this);
+  std::vector<StoredGame> games;
+  for (const SqlRow& row : connection->run(kWithoutPlay, {})) {
+    games.push_back({text(row[0]), text(row[1]), integer(row[2]) != 0});
+  }
+  return games;
+}
+
+bool BoardStore::setPlayDigest(const std::string& id, const std::string& playDigest) {
+  Lease connection(*this);
+  const SqlText values[] = {id, playDigest};
+  return !connection->run(kSetPlay, values).empty();
+}
+
+std::optional<BoardEntry> BoardStore::byPlayDigest(const std::string& playDigest) {
+  Lease connection(*this);
+  const SqlText value = playDigest;
+  return firstEntry(connection->run(kByPlay, std::span(&value, 1)));
 }
 
 std::optional<BoardEntry> BoardStore::byId(const std::string& id) {

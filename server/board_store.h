@@ -20,7 +20,7 @@ struct NameClaim {
 
 enum class PostOutcome {
   added,      // a new entry, committed
-  duplicate,  // the same recording was posted before: that entry
+  duplicate,  // the same play was posted before, in this text or another: that entry
   nameTaken,  // the name belongs to another key; nothing was written
 };
 
@@ -47,6 +47,17 @@ class BoardStore {
   std::optional<std::string> ownerOf(const std::string& name);
   std::optional<BoardEntry> byDigest(const std::string& digest);
   std::optional<BoardEntry> byId(const std::string& id);
+  std::optional<BoardEntry> byPlayDigest(const std::string& playDigest);
+  // Games posted before plays had digests, the earliest post first.
+  struct StoredGame {
+    std::string id;
+    std::string recording;
+    bool hidden = false;
+  };
+  std::vector<StoredGame> gamesWithoutPlayDigest();
+  // Gives the game its play's digest; false when another game holds that play already (or
+  // this one has a digest), which then stays as it is.
+  bool setPlayDigest(const std::string& id, const std::string& playDigest);
   std::optional<std::string> recording(const std::string& id);  // of a shown entry
   // The best `kBoardLength` shown entries of a list: by score, the earlier post first.
   std::vector<BoardEntry> board(BoardList list);

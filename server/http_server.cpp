@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/client_address.h"
+
 namespace glix::server {
 
 struct HttpServer::Shared {
@@ -53,16 +55,7 @@ MHD_Result collectHeader(void* cls, MHD_ValueKind kind, const char* key, const c
 
 std::string peerOf(MHD_Connection* connection) {
   const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-  if (info == nullptr || info->client_addr == nullptr) return "unknown";
-  char text[INET6_ADDRSTRLEN] = {};
-  const sockaddr* address = info->client_addr;
-  if (address->sa_family == AF_INET) {
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-  } else if (address->sa_family == AF_INET6) {
-    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text,
-              sizeof text);
-  }
-  return text;
+  return clientAddressKey(info == nullptr ? nullptr : info->client_addr);
 }
 
 MHD_Result send(MHD_Connection* connection, const HttpResponse& answer) {

@@ -15,7 +15,7 @@ struct HttpRequest {
   std::map<std::string, std::string> query;    // decoded
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
-  std::string peer;  // the client's address
+  std::string peer;  // the client's address, an IPv6 one by its /64 (client_address.h)
 
   std::string header(const std::string& lowerName) const {
     const auto found = headers.find(lowerName);

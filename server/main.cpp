@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "server/board_api.h"
 #include "server/board_store.h"
+#include "server/fill_play_digests.h"
 #include "server/http_server.h"
 #include "server/server_options.h"
 #include "server/site_files.h"
@@ -45,6 +47,8 @@ int serve(const ServerOptions& options) {
   const std::string database =
       options.database.empty() ? ensureDefaultDatabase() : options.database;
   BoardStore store(openDatabase(database));
+  // Before the operator's commands too, which then see every copy named.
+  fillPlayDigests(store, options.board.verification, std::cerr);
   if (!options.hide.empty()) return changeEntry(store, options.hide, true);
   if (!options.show.empty()) return changeEntry(store, options.show, false);
 

@@ -39,6 +39,14 @@ CREATE INDEX games_by_rank ON games (skill, joystick, hidden, score DESC, posted
 CREATE TABLE board_changes (changes BIGINT NOT NULL);
 INSERT INTO board_changes (changes) VALUES (0);
 )sql"},
+    {3, R"sql(
+-- What identifies a game's play, whatever its recording's text looks like (the fingerprint
+-- of the worm's every step, in hex): one entry per play, so that a copy of a game with its
+-- text changed is not a new entry. Games posted before this have none until a server fills
+-- it in as it starts.
+ALTER TABLE games ADD COLUMN play_digest TEXT;
+CREATE UNIQUE INDEX games_by_play ON games (play_digest);
+)sql"},
 };
 
 const Statement kCreateVersion{

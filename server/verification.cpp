@@ -1,5 +1,7 @@
 #include "server/verification.h"
 
+#include <cstdio>
+
 #include "console/machine/timing.h"
 #include "console/machine/utf8.h"
 #include "console/recording/recording_format.h"
@@ -33,6 +35,13 @@ std::int64_t readsOf(const Recording& recording) {
 std::string endedOf(const Recording& recording) {
   if (!recording.end) return "cut";
   return std::string(endKindOf(recording.end->how).word);
+}
+
+// The skill and controls are in the fingerprint, so one play is one entry on one list.
+std::string fingerprintHex(std::uint64_t fingerprint) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(fingerprint));
+  return hex;
 }
 
 }  // namespace
@@ -78,6 +87,7 @@ std::variant<ProvenFacts, Refusal> verifyRecording(std::string_view text,
   facts.lengthMs = recording.lengthNs() / kNsPerMs;
   facts.ended = endedOf(recording);
   facts.games = static_cast<int>(run.games.size());
+  facts.playDigest = fingerprintHex(best->playFingerprint);
   return facts;
 }
 

@@ -20,6 +20,7 @@
 #include "console/recording/recording.h"
 #include "game/flow.h"
 #include "game_fixture.h"
+#include "runs/run_game.h"
 
 namespace glix::testing {
 namespace {
@@ -103,15 +104,15 @@ PlayedGame playOneGame(const std::string& path, int titleMs) {
   SeekingPlayer host;
   host.typeAt(ms(titleMs), character('1'));
   host.typeAt(ms(titleMs + 400), letter('k'));
-  Console console(host);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  RecordingWriter writer(FileDescriptor(fd), kDefaultWaitCountNs);
-  writer.startClock(host.now());
-  console.recordTo(&writer);
-  Game game(console);
-  host.game = &game;
-  EXPECT_FALSE(runProgram(game).failed);
-  writer.finish(RecordingEnd::quit, host.now());
+  RecordingWriter writer(
+      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
+      kDefaultWaitCountNs);
+  RunDescription description;
+  description.recorder = &writer;
+  GameRun run(host, description);
+  host.game = &run.game();
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  const Game& game = run.game();
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();

@@ -19,6 +19,7 @@
 #include "console/recording/replay.h"
 #include "game_fixture.h"
 #include "runs/replay_check.h"
+#include "runs/run_game.h"
 #include "temp_recording_file.h"
 #include "tools/allocation_counter.h"
 
@@ -425,15 +426,14 @@ GameEnd playRecorded(const std::string& path, bool stick) {
   host.typeAt(ms(16000), kRight);
   host.typeAt(ms(400000), letter('q'));
   host.scripted.script({{35, 10}, {35, 10}, {35, 10}, {90, 50}, {90, 50}, {35, 90}, {35, 50}});
-  Console console(host);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  RecordingWriter writer(FileDescriptor(fd), kDefaultWaitCountNs);
-  writer.startClock(host.now());
-  console.recordTo(&writer);
-  Game game(console);
-  EXPECT_FALSE(runProgram(game).failed);
-  writer.finish(RecordingEnd::quit, host.now());
-  return endOf(host, game);
+  RecordingWriter writer(
+      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)),
+      kDefaultWaitCountNs);
+  RunDescription description;
+  description.recorder = &writer;
+  GameRun run(host, description);
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  return endOf(host, run.game());
 }
 
 Recording readRecording(const std::string& path) {
@@ -451,14 +451,12 @@ Recording readRecording(const std::string& path) {
 GameEnd replay(const Recording& recording) {
   TestHost host;
   host.typeAt(ms(7000), letter('q'));  // the player's keys do nothing in a replay
-  Console console(host);
-  console.timing().setWaitCountNs(recording.waitCountNs);
-  ReplayInput input(recording, host);
-  console.replayFrom(&input);
-  Game game(console);
-  EXPECT_FALSE(runProgram(game).failed);
-  EXPECT_FALSE(input.unreadInput());
-  return endOf(host, game);
+  RunDescription description;
+  description.replay = &recording;
+  GameRun run(host, description);
+  // Quit: no run-time error, and no input left unread (which would end it as refused).
+  EXPECT_EQ(run.run().end, RunEnd::quit);
+  return endOf(host, run.game());
 }
 
 TEST(Replay, AGameReplaysToTheSameScreenStateTonesAndTime) {

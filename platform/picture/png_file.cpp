@@ -72,15 +72,16 @@ void writePng(const std::string& path, PixelView picture) {
   writePngTo(file, path, picture);
 }
 
-void writePng(int fd, const std::string& path, PixelView picture) {
-  std::FILE* file = wellMade(picture) ? fdopen(fd, "wb") : nullptr;
+void writePng(FileDescriptor fd, const std::string& path, PixelView picture) {
+  std::FILE* file = wellMade(picture) ? fdopen(fd.get(), "wb") : nullptr;
   if (file == nullptr) {
     const int error = errno;
-    ::close(fd);
+    fd.reset();
     std::remove(path.c_str());
     if (!wellMade(picture)) throw badPicture(path);
     throw PictureError("cannot write " + shown(path) + ": " + std::strerror(error));
   }
+  (void)fd.release();  // the FILE closes it now
   writePngTo(file, path, picture);
 }
 

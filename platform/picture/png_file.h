@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/command_line/file_descriptor.h"
+
 namespace glix {
 
 // A picture that could not be written; the message names the file and what went wrong.
@@ -25,6 +27,6 @@ struct PixelView {
 void writePng(const std::string& path, PixelView picture);
 // The same into a file already open for writing, `path` naming it in messages; the file
 // descriptor is closed, and the file removed again when it cannot be written whole.
-void writePng(int fd, const std::string& path, PixelView picture);
+void writePng(FileDescriptor fd, const std::string& path, PixelView picture);
 
 }  // namespace glix

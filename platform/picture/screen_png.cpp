@@ -1,5 +1,7 @@
 #include "platform/picture/screen_png.h"
 
+#include <utility>
+
 #include "platform/picture/png_file.h"
 #include "platform/picture/screen_picture.h"
 
@@ -13,9 +15,12 @@ void writeScreenPng(const std::string& path, const TextScreen& screen, const Psf
 
 void writeScreenPng(int fd, const std::string& path, const TextScreen& screen,
                     const PsfFont& font) {
+  // Owned from here, so that a picture that cannot be drawn leaves no descriptor open.
+  FileDescriptor file(fd);
   ScreenPicture picture(font);
   picture.draw(screen);
-  writePng(fd, path, {picture.pixels(), picture.pictureWidth(), picture.pictureHeight()});
+  writePng(std::move(file), path,
+           {picture.pixels(), picture.pictureWidth(), picture.pictureHeight()});
 }
 
 }  // namespace glix

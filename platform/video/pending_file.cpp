@@ -1,6 +1,7 @@
 #include "platform/video/pending_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +70,24 @@ PendingFile::PendingFile(const std::string& path, bool replace) : path_(path), r
     throw VideoError("cannot write " + shown(path) + ": it is there already");
   }
   std::string name = template_;
+  // The ending signals wait while the file is made and its name handed to their handler: one
+  // that came in between would end the program by its default and leave the file behind.
+  sigset_t ending;
+  sigset_t before;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
   // mkostemp creates the file O_EXCL, readable by its owner alone until it is whole.
   fd_ = mkostemp(name.data(), O_CLOEXEC);
-  if (fd_ < 0) throw VideoError("cannot write " + shown(path) + ": " + std::strerror(errno));
+  const int failure = errno;
+  if (fd_ >= 0) {
+    std::memcpy(pendingName, name.c_str(), name.size() + 1);
+    pendingSet = 1;
+    watchSignals();
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fd_ < 0) throw VideoError("cannot write " + shown(path) + ": " + std::strerror(failure));
   temporary_ = name;
-  std::memcpy(pendingName, name.c_str(), name.size() + 1);
-  pendingSet = 1;
-  watchSignals();
 }
 
 PendingFile::~PendingFile() {

@@ -70,6 +70,23 @@ extern "C" std::int64_t seekInFd(void* opaque, std::int64_t offset, int whence) 
   return at < 0 ? AVERROR(errno) : at;
 }
 
+// Rows of the picture from `first` to before `end`; none when `end` is not past `first`.
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return end <= first; }
+  RowSpan joined(RowSpan other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {std::min(first, other.first), std::max(end, other.end)};
+  }
+};
+
+struct FrameSlot {
+  AVFrame* frame;
+  RowSpan stale;  // the rows that changed since it was drawn
+};
+
 }  // namespace
 
 struct VideoEncoder::Codecs {
@@ -85,7 +102,10 @@ struct VideoEncoder::Codecs {
   AVStream* videoStream = nullptr;
   AVCodecContext* audio = nullptr;
   AVStream* audioStream = nullptr;
-  AVFrame* picture = nullptr;  // the frame in the encoder's pixel format
+  // The frames drawn into, in the encoder's pixel format, each with the rows it lags behind
+  // the picture by: a frame is drawn anew only where it differs.
+  std::vector<FrameSlot> slots;
+  AVFrame* picture = nullptr;  // the one sent last
   AVFrame* sound = nullptr;
   AVPacket* packet = nullptr;
   SwsContext* converter = nullptr;
@@ -104,7 +124,7 @@ struct VideoEncoder::Codecs {
   ~Codecs() {
     sws_freeContext(converter);
     swr_free(&resampler);
-    av_frame_free(&picture);
+    for (FrameSlot& slot : slots) av_frame_free(&slot.frame);
     av_frame_free(&sound);
     av_packet_free(&packet);
     avcodec_free_context(&video);
@@ -177,15 +197,25 @@ struct VideoEncoder::Codecs {
       video->color_primaries = AVCOL_PRI_BT709;
       video->color_trc = AVCOL_TRC_IEC61966_2_1;
     }
+    // Settings chosen by measuring a whole game's export (docs/performance.md).
     if (format == VideoFormat::mp4) {
       av_dict_set(&options, "preset", "ultrafast", 0);
-      av_dict_set(&options, "crf", "18", 0);
+      // A constant quantiser, not a constant rate factor: the rate factor has x264 estimate
+      // each frame's cost on a quarter-size copy first, which took a fifth of the time and
+      // made the file a tenth smaller. At 18 the worst frame of a whole game is no worse than
+      // at rate factor 18.
+      av_dict_set(&options, "qp", "18", 0);
+      // No look-ahead thread of its own: there is nothing to look ahead for, and its hand-overs
+      // cost more than it does.
+      av_dict_set(&options, "x264-params", "sync-lookahead=0", 0);
     } else if (format == VideoFormat::webm) {
       video->bit_rate = 0;
       av_dict_set(&options, "deadline", "realtime", 0);
       av_dict_set(&options, "cpu-used", "8", 0);
       av_dict_set(&options, "row-mt", "1", 0);
       av_dict_set(&options, "crf", "20", 0);
+      // A block that did not change at all is not encoded again.
+      av_dict_set(&options, "static-thresh", "1", 0);
     }
     if ((muxer->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
       video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -197,11 +227,6 @@ struct VideoEncoder::Codecs {
     videoStream->time_base = video->time_base;
     check(avcodec_parameters_from_context(videoStream->codecpar, video), "video stream");
 
-    picture = av_frame_alloc();
-    picture->format = video->pix_fmt;
-    picture->width = video->width;
-    picture->height = video->height;
-    check(av_frame_get_buffer(picture, 0), "picture buffer");
     if (format != VideoFormat::gif) {
       for (auto& plane : planes) {
         plane.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -236,6 +261,8 @@ struct VideoEncoder::Codecs {
     // The square waves need no search for the best quantisers: the fast coder sounds the
     // same and takes a fraction of the time.
     if (id == AV_CODEC_ID_AAC) av_dict_set(&options, "aac_coder", "fast", 0);
+    // Opus at its least effort: half the time of its default, the tones as clean.
+    if (id == AV_CODEC_ID_OPUS) audio->compression_level = 0;
     const int opened = avcodec_open2(audio, codec, &options);
     av_dict_free(&options);
     check(opened, std::string("cannot start the ") + codec->name + " encoder");
@@ -267,61 +294,89 @@ struct VideoEncoder::Codecs {
     drain(codec, stream);
   }
 
-  void fillPalette() {
-    auto* colours = reinterpret_cast<std::uint32_t*>(picture->data[1]);
+  // A frame of the encoder's size and pixel format, its buffers not yet drawn.
+  AVFrame* newFrame() const {
+    AVFrame* frame = av_frame_alloc();
+    if (frame == nullptr) fail("out of memory", AVERROR(ENOMEM));
+    frame->format = video->pix_fmt;
+    frame->width = video->width;
+    frame->height = video->height;
+    const int got = av_frame_get_buffer(frame, 0);
+    if (got < 0) {
+      av_frame_free(&frame);
+      fail("picture buffer", got);
+    }
+    if (format == VideoFormat::gif) fillPalette(frame);
+    return frame;
+  }
+
+  static void fillPalette(AVFrame* frame) {
+    auto* colours = reinterpret_cast<std::uint32_t*>(frame->data[1]);
     for (std::size_t i = 0; i < 256; ++i)
       colours[i] = i < kPalette.size() ? toArgb(kPalette[i]) : 0xFF000000u;
   }
 
-  void enlargeIndices(std::span<const std::uint32_t> pixels, int firstRow, int endRow) {
-    for (int y = firstRow * scale; y < endRow * scale; ++y) {
-      std::uint8_t* row = picture->data[0] + static_cast<std::ptrdiff_t>(y) * picture->linesize[0];
-      const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(y / scale * width);
-      for (int x = 0; x < picture->width; ++x)
-        row[x] = static_cast<std::uint8_t>(source[x / scale]);
+  // A frame the encoder holds no more, brought up to date with the rows that changed since it
+  // was drawn last; the first frame, or one the encoder still holds (the GIF encoder keeps the
+  // one before to compare), leaves another to be made, drawn whole.
+  FrameSlot& writableSlot() {
+    for (FrameSlot& slot : slots) {
+      if (av_frame_is_writable(slot.frame) != 0) return slot;
     }
-    fillPalette();
+    slots.push_back({newFrame(), {0, height}});
+    return slots.back();
+  }
+
+  // Enlarges rows of one byte a pixel (a colour's index, or its brightness) into the frame's
+  // first plane, each pixel a square of scale by scale.
+  template <typename Pixel>
+  void enlargeRows(AVFrame* frame, const Pixel* pixels, RowSpan rows) const {
+    const std::ptrdiff_t stride = frame->linesize[0];
+    for (int y = rows.first * scale; y < rows.end * scale; ++y) {
+      std::uint8_t* row = frame->data[0] + y * stride;
+      if (y % scale != 0) {
+        std::copy(row - stride, row - stride + frame->width, row);
+        continue;
+      }
+      const Pixel* from = pixels + static_cast<std::size_t>(y / scale * width);
+      for (int x = 0; x < width; ++x) {
+        const auto value = static_cast<std::uint8_t>(from[x]);
+        for (int copy = 0; copy < scale; ++copy) *row++ = value;
+      }
+    }
   }
 
   // Where each column of the enlarged picture comes from, worked out once.
   void mapColumns() {
-    for (int x = 0; x < picture->width / 2; ++x) {
+    for (int x = 0; x < video->width / 2; ++x) {
       chromaLeft.push_back(2 * x / scale);
       chromaRight.push_back((2 * x + 1) / scale);
     }
   }
 
-  // Converts the picture and enlarges its rows from `firstRow` to before `endRow`.
-  void enlargeColours(std::span<const std::uint32_t> pixels, int firstRow, int endRow) {
-    if (chromaLeft.empty()) mapColumns();
-    // Only the rows that changed: each is converted on its own, without its neighbours.
-    const auto first = static_cast<std::size_t>(firstRow * width);
+  // Converts the rows that changed at the picture's size: each is converted on its own,
+  // without its neighbours.
+  void convertRows(std::span<const std::uint32_t> pixels, RowSpan rows) {
+    const auto first = static_cast<std::size_t>(rows.first * width);
     const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(pixels.data() + first)};
     const int sourceStride[1] = {width * 4};
     std::uint8_t* target[3] = {planes[0].data() + first, planes[1].data() + first,
                                planes[2].data() + first};
     const int targetStride[3] = {width, width, width};
-    sws_scale(converter, source, sourceStride, 0, endRow - firstRow, target, targetStride);
-    // Brightness: each pixel a square of scale by scale.
-    const std::ptrdiff_t stride = picture->linesize[0];
-    for (int y = firstRow * scale; y < endRow * scale; ++y) {
-      std::uint8_t* row = picture->data[0] + y * stride;
-      if (y % scale != 0) {
-        std::copy(row - stride, row - stride + picture->width, row);
-        continue;
-      }
-      const std::uint8_t* from = planes[0].data() + static_cast<std::size_t>(y / scale * width);
-      for (int x = 0; x < width; ++x) {
-        for (int copy = 0; copy < scale; ++copy) *row++ = from[x];
-      }
-    }
+    sws_scale(converter, source, sourceStride, 0, rows.end - rows.first, target, targetStride);
+  }
+
+  // Enlarges the converted rows into the frame.
+  void enlargeColours(AVFrame* frame, RowSpan rows) {
+    if (chromaLeft.empty()) mapColumns();
+    enlargeRows(frame, planes[0].data(), rows);
     // Colour, at half the size each way: the mean of the four pixels each sample covers, which
     // at an even scale are one pixel of the picture, so its colour comes out exactly.
-    const int chromaEnd = std::min(picture->height / 2, (endRow * scale + 1) / 2);
+    const int chromaEnd = std::min(frame->height / 2, (rows.end * scale + 1) / 2);
     for (int plane = 1; plane <= 2; ++plane) {
       const std::uint8_t* from = planes[static_cast<std::size_t>(plane)].data();
-      for (int y = firstRow * scale / 2; y < chromaEnd; ++y) {
-        std::uint8_t* row = picture->data[plane] + y * picture->linesize[plane];
+      for (int y = rows.first * scale / 2; y < chromaEnd; ++y) {
+        std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
         const std::uint8_t* upper = from + static_cast<std::size_t>(2 * y / scale * width);
         const std::uint8_t* lower = from + static_cast<std::size_t>((2 * y + 1) / scale * width);
         for (std::size_t x = 0; x < chromaLeft.size(); ++x) {
@@ -340,15 +395,17 @@ struct VideoEncoder::Codecs {
   void addPicture(std::span<const std::uint32_t> pixels, PictureRect changed) {
     if (frames == 0) changed = PictureRect{0, 0, width, height};
     if (changed.width > 0 && changed.height > 0) {
-      // The encoder may still hold the last frame's buffer: then this copies it, so that
-      // the rows that did not change are there in the new one too.
-      check(av_frame_make_writable(picture), "picture buffer");
-      const int endRow = changed.y + changed.height;
+      const RowSpan rows{changed.y, changed.y + changed.height};
+      if (format != VideoFormat::gif) convertRows(pixels, rows);
+      for (FrameSlot& slot : slots) slot.stale = slot.stale.joined(rows);
+      FrameSlot& slot = writableSlot();
       if (format == VideoFormat::gif) {
-        enlargeIndices(pixels, changed.y, endRow);
+        enlargeRows(slot.frame, pixels.data(), slot.stale);
       } else {
-        enlargeColours(pixels, changed.y, endRow);
+        enlargeColours(slot.frame, slot.stale);
       }
+      slot.stale = {};
+      picture = slot.frame;
       sendPicture(frames);
     }
     ++frames;

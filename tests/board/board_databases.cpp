@@ -1,6 +1,7 @@
 #include "board_databases.h"
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,9 +22,9 @@ std::string postgresUrl(const std::string& database) {
          "&port=" + (port ? port : "5432");
 }
 
-// Runs one statement on the cluster's own database.
-void onCluster(const std::string& sql) {
-  PGconn* connection = PQconnectdb(postgresUrl("postgres").c_str());
+// Runs one statement on one of the cluster's databases, its own by default.
+void onCluster(const std::string& sql, const std::string& database = "postgres") {
+  PGconn* connection = PQconnectdb(postgresUrl(database).c_str());
   PGresult* result = PQexec(connection, sql.c_str());
   const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
   const std::string why = PQerrorMessage(connection);
@@ -55,6 +56,18 @@ TestDatabase::TestDatabase(StoreKind kind) : kind_(kind) {
   name_ = "board_" + std::to_string(::getpid()) + "_" + std::to_string(++count);
   onCluster("CREATE DATABASE " + name_);
   location_ = postgresUrl(name_);
+}
+
+void TestDatabase::execute(const std::string& sql) const {
+  if (kind_ == StoreKind::postgres) return onCluster(sql, name_);
+  sqlite3* connection = nullptr;
+  char* why = nullptr;
+  const bool ok = sqlite3_open(location_.c_str(), &connection) == SQLITE_OK &&
+                  sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &why) == SQLITE_OK;
+  const std::string message = why ? why : sqlite3_errmsg(connection);
+  sqlite3_free(why);
+  sqlite3_close(connection);
+  if (!ok) throw std::runtime_error("SQLite: " + message);
 }
 
 TestDatabase::~TestDatabase() {

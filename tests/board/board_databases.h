@@ -22,6 +22,8 @@ class TestDatabase {
 
   const std::string& location() const { return location_; }  // for --database
   const std::string& folder() const { return folder_; }
+  // Runs SQL on the database behind the server's back: for a board as an older server left it.
+  void execute(const std::string& sql) const;
 
  private:
   StoreKind kind_;

@@ -31,10 +31,15 @@ class BoardPlayer final : public sim::PathFindingPlayer {
 constexpr TimeNs kSkillAfterNs = 1'500'000'000;
 constexpr TimeNs kControlsAfterNs = 1'900'000'000;
 
-std::string play(bool steers, int games, TimeNs waitCountNs, bool cutInRoom2) {
+// Keys typed before a prompt wait for it; "late" types them while the skill prompt waits,
+// which draws a random number at every look for a key, so its mushrooms come elsewhere.
+constexpr TimeNs kLateSkillNs = 4'000'000'000;
+constexpr TimeNs kLateControlsNs = 4'400'000'000;
+
+std::string play(bool steers, int games, TimeNs waitCountNs, bool cutInRoom2, bool late = false) {
   BoardPlayer player(steers);
-  player.typeAt(kSkillAfterNs, KeyPress{KeyKind::character, '1'});
-  player.typeAt(kControlsAfterNs, KeyPress{KeyKind::letter, 'k'});
+  player.typeAt(late ? kLateSkillNs : kSkillAfterNs, KeyPress{KeyKind::character, '1'});
+  player.typeAt(late ? kLateControlsNs : kControlsAfterNs, KeyPress{KeyKind::letter, 'k'});
   Console console(player);
   console.timing().setWaitCountNs(waitCountNs);
   char path[] = "/tmp/glix-board-recording-XXXXXX";
@@ -75,7 +80,8 @@ std::string play(bool steers, int games, TimeNs waitCountNs, bool cutInRoom2) {
 std::string boardRecording(std::string_view kind) {
   if (kind == "whole") return play(true, 1, kDefaultWaitCountNs, false);
   if (kind == "lost") return play(false, 1, kDefaultWaitCountNs, false);
-  if (kind == "twice") return play(false, 2, kDefaultWaitCountNs, false);
+  // Played as "lost" to its end screen, its first game would be the same play.
+  if (kind == "twice") return play(false, 2, kDefaultWaitCountNs, false, true);
   if (kind == "cut") return play(true, 1, kDefaultWaitCountNs, true);
   if (kind == "slow") return play(false, 1, 2 * kDefaultWaitCountNs, false);
   return {};

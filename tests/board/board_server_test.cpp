@@ -121,6 +121,78 @@ TEST_P(BoardServer, TheSameRecordingIsOneEntryAndANameBelongsToItsKey) {
   EXPECT_EQ(names(board(*server)), (std::vector<std::string>{"Ann", "Ann", "Ann"}));
 }
 
+// The text with the first `from` replaced by `to`; the test fails where there is none.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string everyLineEnd(std::string text, const std::string& end) {
+  std::string out;
+  for (const char c : text) out += c == '\n' ? end : std::string(1, c);
+  return out;
+}
+
+// A copy of someone's game posted as one's own, its text changed in ways that change nothing
+// the game did, is the entry the game already is; a post that added nothing takes no name.
+TEST_P(BoardServer, AGameCopiedWithItsTextChangedIsTheEntryItAlreadyIs) {
+  auto server = start({"--posts-per-minute", "100"});
+  const std::string lost = recording("lost");
+  const json first = post(*server, "Ann", lost).json();
+  const std::size_t quit = lost.find("key 81 +");
+  ASSERT_NE(quit, std::string::npos);
+  const std::string quitLine = lost.substr(quit, lost.find('\n', quit) + 1 - quit);
+  const std::pair<const char*, std::string> copies[] = {
+      {"lines ended by CR LF", everyLineEnd(lost, "\r\n")},
+      {"a note", edited(lost, "wait-count-us 1000\n", "wait-count-us 1000\n# mine now\n")},
+      {"leading zeros", edited(lost, quitLine, "key 81 +000" + quitLine.substr(8))},
+      {"a run split in two", edited(lost, "empty 26 +2691\n", "empty 20 +0\nempty 6 +2691\n")},
+      {"Q pressed later", edited(lost, quitLine, "key 81 +900\n")},
+      {"more reads at the end screen", edited(lost, quitLine, "empty 5 +100\n" + quitLine)},
+      {"ended by a signal after the end screen",
+       lost.substr(0, lost.find("end quit")) + "end signal 15 +100\n"},
+  };
+  for (const auto& [what, text] : copies) {
+    SCOPED_TRACE(what);
+    ASSERT_NE(text, lost);
+    const HttpAnswer copy = post(*server, "Eve", text);
+    EXPECT_EQ(copy.status, 200) << copy.body;
+    EXPECT_EQ(copy.json()["id"], first["id"]);
+    EXPECT_EQ(copy.json()["name"], "Ann");
+    EXPECT_FALSE(copy.json().contains("key"));
+  }
+  EXPECT_EQ(names(board(*server)), std::vector<std::string>{"Ann"});
+  // A game of Eve's own is a new entry, and the name is still free for her.
+  const HttpAnswer own = post(*server, "Eve", recording("twice"));
+  EXPECT_EQ(own.status, 201) << own.body;
+  EXPECT_TRUE(own.json().contains("key"));
+}
+
+// A board that an older server filled, before plays were told apart: each game is given its
+// play as the server starts, and a copy posted then is named for the operator to hide.
+TEST_P(BoardServer, GamesOfAnOlderBoardAreToldApartByTheirPlay) {
+  auto server = start();
+  const std::string lost = recording("lost");
+  const std::string ann = post(*server, "Ann", lost).json()["id"];
+  database.execute("UPDATE games SET play_digest = NULL");
+  const std::string eve = post(*server, "Eve", everyLineEnd(lost, "\r\n")).json()["id"];
+  ASSERT_NE(eve, ann);
+  ASSERT_EQ(server->stop(), 0);
+  database.execute("UPDATE games SET play_digest = NULL");
+
+  std::string notes;
+  server = start();
+  EXPECT_EQ(names(board(*server)), (std::vector<std::string>{"Ann", "Eve"}));
+  const HttpAnswer again =
+      post(*server, "Cy", edited(lost, "wait-count-us 1000\n", "wait-count-us 1000\n# mine\n"));
+  EXPECT_EQ(again.json()["id"], ann);
+  EXPECT_EQ(runServerCommand({"--database", database.location(), "--hide", eve}, &notes), 0);
+  EXPECT_NE(notes.find("game " + eve + " is the same play as game " + ann), std::string::npos)
+      << notes;
+}
+
 // Every refusal: its status, a JSON error saying why, and nothing stored.
 TEST_P(BoardServer, RefusalsAreJsonWithTheirStatusAndStoreNothing) {
   auto server = start({"--largest-post", "65536", "--posts-per-minute", "100"});

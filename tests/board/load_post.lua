@@ -1,7 +1,10 @@
--- wrk: each request posts the same lost game under a name of its own, made distinct by a
--- note line, so that every post is a new entry; the ids of the posts acknowledged (201) are
--- kept for the check afterwards, and the names of all the posts sent.
-local recording = io.open(os.getenv("GLIX_LOAD_RECORDING")):read("a")
+-- wrk: each request posts the lost game under a name of its own, "t" and a number K, with K
+-- more looks for a key at the skill prompt (which draw as many random numbers), so that its
+-- mushrooms come elsewhere and most posts are new plays; one that comes out as a play posted
+-- before is a duplicate, not acknowledged as new. The ids of the posts acknowledged (201)
+-- are kept for the check afterwards, and the names of all the posts sent.
+local header = io.open(os.getenv("GLIX_LOAD_HEADER")):read("a")
+local rest = io.open(os.getenv("GLIX_LOAD_REST")):read("a")
 local thread_number = 0
 local threads = {}
 
@@ -20,10 +23,12 @@ end
 
 function request()
   count = count + 1
-  local name = string.format("t%d-%d", number, count)
+  local looks = count * 8 + number  -- wrk runs fewer than 8 threads here
+  local name = string.format("t%d", looks)
   sent = sent .. name .. "\n"
-  return wrk.format("POST", "/api/games?name=" .. name, {["Content-Type"] = "text/plain"},
-                    recording .. "# " .. name .. "\n")
+  -- A look at a prompt takes 10 ms of the game's time.
+  local text = string.format("%sempty %d +%d\n%s", header, looks, looks * 10, rest)
+  return wrk.format("POST", "/api/games?name=" .. name, {["Content-Type"] = "text/plain"}, text)
 end
 
 function response(status, headers, body)

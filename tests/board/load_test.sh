@@ -18,6 +18,8 @@ fail() {
 command -v wrk >/dev/null || fail "wrk is missing (see scripts/packages.sh)"
 command -v sqlite3 >/dev/null || fail "sqlite3 is missing (see scripts/packages.sh)"
 "$BUILD_DIR/tests/board/make_board_recording" lost >"$work/lost.glixrec" || fail "no recording"
+head -n 2 "$work/lost.glixrec" >"$work/header"
+tail -n +3 "$work/lost.glixrec" >"$work/rest"
 
 start_server() {
   "$BUILD_DIR/server/glix-server" --port 0 --database "$work/board.sqlite" \
@@ -29,7 +31,7 @@ start_server() {
 }
 start_server
 
-export GLIX_LOAD_RECORDING="$work/lost.glixrec" GLIX_LOAD_ACKED="$work/acked" \
+export GLIX_LOAD_HEADER="$work/header" GLIX_LOAD_REST="$work/rest" GLIX_LOAD_ACKED="$work/acked" \
   GLIX_LOAD_SENT="$work/sent"
 wrk -t2 -c16 -d3s --timeout 10s -s "$here/load_post.lua" "$url" >"$work/posts.txt" 2>&1 &
 posting=$!
@@ -51,7 +53,7 @@ check_stored() {
   [ ! -s "$work/lost" ] || fail "$1: acknowledged posts are missing: $(head -n 3 "$work/lost")"
   extra=$(comm -13 "$work/acked.sorted" "$work/stored" | wc -l)
   [ "$extra" -le 16 ] || fail "$1: $extra entries that were never acknowledged"
-  sqlite3 "$work/board.sqlite" "SELECT p.name, g.recording = CAST(readfile('$work/lost.glixrec') AS TEXT) || '# ' || p.name || char(10) FROM games g JOIN players p USING (name_key)" \
+  sqlite3 "$work/board.sqlite" "SELECT p.name, g.recording = CAST(readfile('$work/header') AS TEXT) || 'empty ' || substr(p.name, 2) || ' +' || (10 * CAST(substr(p.name, 2) AS INTEGER)) || char(10) || CAST(readfile('$work/rest') AS TEXT) FROM games g JOIN players p USING (name_key)" \
     | sort >"$work/stored.names"
   sed 's/$/|1/' "$work/sent" | sort >"$work/sent.names"
   comm -23 "$work/stored.names" "$work/sent.names" >"$work/strange"

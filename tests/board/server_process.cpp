@@ -13,13 +13,15 @@ namespace glix::board_testing {
 
 namespace {
 
-// Starts the server with its standard output on a pipe; the pid and the pipe's end.
-std::pair<int, int> spawn(const std::vector<std::string>& arguments) {
+// Starts the server with its standard output on a pipe, and its standard error too when
+// `errorsToo`; the pid and the pipe's end.
+std::pair<int, int> spawn(const std::vector<std::string>& arguments, bool errorsToo = false) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {-1, -1};
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(pipeFds[1], STDOUT_FILENO);
+    if (errorsToo) ::dup2(pipeFds[1], STDERR_FILENO);
     std::vector<std::string> all{serverProgram()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -83,7 +85,7 @@ int ServerProcess::stop() {
 }
 
 int runServerCommand(const std::vector<std::string>& arguments, std::string* output) {
-  const auto [pid, fd] = spawn(arguments);
+  const auto [pid, fd] = spawn(arguments, true);
   if (pid < 0) return -1;
   const std::string said = readUntil(fd, "", 20000);
   ::close(fd);

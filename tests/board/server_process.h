@@ -26,7 +26,7 @@ class ServerProcess {
 };
 
 // glix-server run to its end with `arguments` (an operator's command); its exit status, and
-// what it printed.
+// what it printed on either output.
 int runServerCommand(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
 std::string serverProgram();

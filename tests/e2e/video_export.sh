@@ -90,13 +90,21 @@ run --replay "$GAME" --force
   fail "--force without --video exits $status and says '$err'"
 
 # With --force, a file already there is replaced only once the new one is whole; an export
-# interrupted by Ctrl+C (SIGINT) or SIGTERM leaves it as it was and nothing of its own.
+# interrupted by Ctrl+C (SIGINT) or SIGTERM leaves it as it was and nothing of its own. The
+# signal comes once the export has begun its file, and an hour at the title takes seconds to
+# export, so that it is still writing then: an export that had finished and renamed its file
+# before the signal came has rightly replaced the one there.
+printf 'glix-recording 1\nwait-count-us 1000\nend signal 15 +3600000\n' >"$WORK/hour.rec"
 for signal in INT TERM; do
   echo "before" >"$WORK/out/game.mp4"
-  env -u DISPLAY "$GLIX" --replay "$GAME" --video "$WORK/out/game.mp4" --force --scale 4 </dev/null \
+  env -u DISPLAY "$GLIX" --replay "$WORK/hour.rec" --video "$WORK/out/game.mp4" --force </dev/null \
     >/dev/null 2>&1 &
   pid=$!
-  sleep 0.5
+  for _ in $(seq 1000); do
+    compgen -G "$WORK/out/.game.mp4.*" >/dev/null && break
+    sleep 0.01
+  done
+  compgen -G "$WORK/out/.game.mp4.*" >/dev/null || fail "the export began no file in 10 s"
   kill -"$signal" "$pid"
   wait "$pid"
   status=$?

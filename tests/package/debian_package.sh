@@ -109,6 +109,14 @@ for path in usr/games/glix usr/games/glix-video usr/games/glix-sim \
   lib/systemd/system/glix-server.service; do
   [ -f "$root/$path" ] || fail "the packages install no /$path"
 done
+# glix's modules in its private folder, and the libraries only they need named by glix itself
+# no more.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for module in glix-speaker.so glix-window.so glix-board.so; do
+  [ -f "$root/usr/lib/$multiarch/glix/$module" ] || fail "the packages install no /usr/lib/$multiarch/glix/$module"
+done
+readelf -d "$root/usr/games/glix" | grep -Ei 'NEEDED.*(sdl|curl|png|x11)' &&
+  fail "the packaged glix itself links what only its modules need"
 desktop=$root/usr/share/applications/io.github.glix.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=/usr/games/glix --window' "$desktop" || fail "the desktop entry's Exec is not /usr/games/glix"
@@ -175,6 +183,10 @@ else
     fail "the packaged glix-server does not prove the game: $answer"
   curl -s "${url}api/board" | grep -q '"name":"Packaged"' ||
     fail "the packaged glix-server's board does not show the game"
+  # The packaged glix finds its board module in the scratch root, relative to itself.
+  "$bin/glix" --board "$url" </dev/null >"$WORK/board.out" 2>&1 ||
+    fail "the packaged glix --board fails: $(cat "$WORK/board.out")"
+  grep -q "Packaged" "$WORK/board.out" || fail "the packaged glix --board does not list the game"
 fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null

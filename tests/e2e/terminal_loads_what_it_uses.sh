@@ -1,0 +1,66 @@
+# The terminal game loads only what it uses, read from the libraries mapped into the running
+# glix: played by the keyboard with the sound off, nothing of SDL, libcurl or libpng, and none
+# of glix's modules; with the sound on, the speaker's module and SDL, but neither the window's
+# module (with libpng) nor the board's (libcurl). A glix with no module beside it or
+# installed still plays, and names the module each thing it could not do needs.
+source "$(dirname "$0")/terminal_tmux.bash"
+
+# mapped NAME...: which of the extended regular expressions NAME the running glix has mapped.
+mapped() {
+  local name found=()
+  for name in "$@"; do
+    grep -Eq "/$name[^/]*$" "/proc/$(glix_pid)/maps" 2>/dev/null && found+=("$name")
+  done
+  echo "${found[*]}"
+}
+
+stop_glix() {
+  kill -TERM "$(glix_pid)" 2>/dev/null
+  expect_exit_status 143
+  stop_tmux
+}
+
+# The keyboard and no sound: into room 1, where play has begun.
+GLIX_ARGS="--mute --no-keep" start_glix || { fail "glix did not start"; finish; }
+expect_title
+start_room_one
+found=$(mapped 'libSDL2' 'libcurl' 'libpng' 'libX11' 'glix-')
+[ -z "$found" ] || fail "muted and steered by the keyboard, glix loaded $found"
+stop_glix
+
+# The sound on: the speaker opens beside the game, on a driver that needs no device.
+PANE_SETUP="export SDL_AUDIODRIVER=dummy" GLIX_ARGS="--no-keep" start_glix ||
+  { fail "glix did not start"; finish; }
+expect_title
+for _ in $(seq 100); do
+  [ "$(mapped 'glix-speaker\.so')" ] && break
+  sleep 0.05
+done
+found=$(mapped 'glix-speaker\.so' 'libSDL2')
+[ "$found" = "glix-speaker\.so libSDL2" ] || fail "with the sound on, glix loaded only '$found' of its speaker"
+found=$(mapped 'glix-window\.so' 'glix-board\.so' 'libpng' 'libcurl')
+[ -z "$found" ] || fail "with the sound on, glix also loaded $found"
+stop_glix
+
+# glix alone, its modules nowhere to be found.
+mkdir -p "$WORK/alone"
+cp "$GLIX" "$WORK/alone/glix"
+GLIX="$WORK/alone/glix"
+out=$(DISPLAY=:0 "$GLIX" --window --no-keep 2>&1 </dev/null)
+status=$?
+[ "$status" = 1 ] || fail "--window without its module ended with $status"
+grep -q "^glix: cannot open a window: glix-window\.so is not installed (neither .* nor .* is there)" <<<"$out" ||
+  fail "--window without its module said: $out"
+out=$("$GLIX" --board http://127.0.0.1:9 2>&1 </dev/null) && fail "--board without its module succeeded"
+grep -q "^glix: cannot reach the board at http://127\.0\.0\.1:9: glix-board\.so is not installed" <<<"$out" ||
+  fail "--board without its module said: $out"
+PANE_SETUP="export SDL_AUDIODRIVER=dummy" GLIX_ARGS="--no-keep" start_glix ||
+  { fail "glix did not start"; finish; }
+expect_title
+kill -TERM "$(glix_pid)"
+expect_exit_status 143
+pane_text | grep -q "^glix: played without sound: glix-speaker\.so is not installed" ||
+  fail "without its speaker's module glix did not say so: $(pane_text | grep glix:)"
+stop_tmux
+
+finish

@@ -2,7 +2,11 @@
 // each format, the length of the recording, the pictures of `png` at the same moments, the
 // GET READY sweep at its pitches, and the sound in step with the pictures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cmath>
 #include <cstdio>
@@ -257,6 +261,40 @@ TEST_F(VideoExportTest, TheGetReadySweepSoundsAtItsPitchesInStepWithThePicture) 
       EXPECT_NEAR(measured, expected, expected * 0.001);
     }
   }
+}
+
+TEST_F(VideoExportTest, AVideoTheFileStopsTakingEndsTheScriptWithWhyAndLeavesNoFile) {
+  // The process's files may grow to 64 KiB; a write past that fails (EFBIG) as on a full
+  // disk, rather than ending the process by SIGXFSZ.
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string video = path("game.mp4");
+  auto lines = std::get<std::vector<ScriptLine>>(
+      parseScript("video " + video + "\nreplay " + path("game.rec") + "\nrun 60000\nscreen\n"));
+  ASSERT_FALSE(loadRecordings(lines));
+  std::ostringstream out;
+  Simulator simulator(std::move(lines), out, kDefaultWaitCountNs);
+  const int status = simulator.run();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &before, nullptr);
+  EXPECT_EQ(status, 2);
+  // Said once, and the script goes no further (no screen printed).
+  const std::string said = out.str();
+  EXPECT_TRUE(said.starts_with("glix-sim: cannot write " + video + ": ")) << said;
+  EXPECT_TRUE(said.ends_with("File too large\n")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    left.push_back(entry.path().filename());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"game.rec"});
 }
 
 }  // namespace

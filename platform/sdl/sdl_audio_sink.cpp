@@ -73,6 +73,7 @@ bool SdlAudioSink::openDevice(const SDL_AudioSpec& wanted, int allowedChanges, s
     device_ = device;
     ++opened_;
   }
+  justOpened_.store(true, std::memory_order_release);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -203,6 +204,9 @@ void SDLCALL SdlAudioSink::fill(void* self, Uint8* stream, int bytes) {
 
 void SdlAudioSink::fill(float* samples, std::size_t frames) {
   const TimeNs now = clock_();
+  if (justOpened_.exchange(false, std::memory_order_acq_rel)) {
+    firstCallNs_.store(now, std::memory_order_release);
+  }
   const auto channels = static_cast<std::size_t>(spec_.channels);
   if (channels == 1) {
     renderer_->render(samples, frames, now);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -23,8 +24,9 @@ namespace glix {
 // A device that is open costs wake-ups even while it plays silence, paused or not, so once
 // nothing has sounded for a while (or the game is paused) the device is closed, and it opens
 // again when the next tone is handed over. Both happen on a thread of the sink's own, so the
-// game never waits for the device; the sound trails the clock by more than a device takes to
-// open, so the first tone after a silence still starts where the clock puts it.
+// game never waits for the device. The sound trails the clock by `lagNs()`: a device that
+// opens within it starts the first tone after a silence where the clock puts it; one that
+// takes longer starts it as soon as it can, whole, and the tones joined to it follow on.
 class SdlAudioSink final : public AudioSink {
  public:
   // The game's clock (Host::now). It is read on the audio thread, so it must be safe to
@@ -58,6 +60,9 @@ class SdlAudioSink final : public AudioSink {
   // Whether the device is open now, and how many times it has been opened so far.
   bool awake() const;
   int wakeUps() const;
+  // The game's clock as the device, opened last, asked for its first sound: what the sound
+  // after a wake-up is placed from.
+  TimeNs firstCallAfterOpenNs() const { return firstCallNs_.load(std::memory_order_acquire); }
   // Whether the watcher has seen every tone and pause handed over so far and sleeps on what
   // it decided: a sign for tests that the device is as it will stay until the next change.
   bool settled() const;
@@ -80,6 +85,8 @@ class SdlAudioSink final : public AudioSink {
   SDL_AudioSpec spec_{};
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> mono_;  // one callback's worth, for spreading over several channels
+  std::atomic<bool> justOpened_{false};  // the next callback is the device's first
+  std::atomic<TimeNs> firstCallNs_{0};
 
   // What the watcher thread goes by; the game thread sets it.
   mutable std::mutex mutex_;

@@ -1,6 +1,6 @@
 # The terminal game loads only what it uses, read from the libraries mapped into the running
 # glix: played by the keyboard with the sound off, nothing of SDL, libcurl or libpng, and none
-# of glix's modules; with the sound on, the speaker's module and SDL, but neither the window's
+# of glix's modules; with the stick, SDL from its first sample; with the sound on, the speaker's module and SDL, but neither the window's
 # module (with libpng) nor the board's (libcurl). A glix with no module beside it or
 # installed still plays, and names the module each thing it could not do needs.
 source "$(dirname "$0")/terminal_tmux.bash"
@@ -26,6 +26,23 @@ expect_title
 start_room_one
 found=$(mapped 'libSDL2' 'libcurl' 'libpng' 'libX11' 'glix-')
 [ -z "$found" ] || fail "muted and steered by the keyboard, glix loaded $found"
+stop_glix
+
+# The stick chosen, SDL comes with its first sample, and the game plays on.
+GLIX_ARGS="--mute --no-keep" start_glix || { fail "glix did not start"; finish; }
+expect_title
+tmux_ send-keys -t glix 1
+expect_text 13 10 "(J)oystick OR (K)eyboard"
+tmux_ send-keys -t glix j
+expect_text 12 16 "GET READY !"
+# The stick is first read once the worm moves, after GET READY's tune.
+for _ in $(seq 200); do
+  [ "$(mapped 'glix-speaker\.so')" ] && break
+  sleep 0.05
+done
+found=$(mapped 'glix-speaker\.so' 'libSDL2')
+[ "$found" = "glix-speaker\.so libSDL2" ] || fail "steered by the stick, glix loaded only '$found' of SDL"
+kill -0 "$(glix_pid)" 2>/dev/null || fail "glix ended once the stick was read"
 stop_glix
 
 # The sound on: the speaker opens beside the game, on a driver that needs no device.

@@ -5,7 +5,7 @@
 set -euo pipefail
 build="$1"
 source "$(dirname "$0")/window_xvfb.bash"
-need_tools Xvfb xdotool
+need_tools Xvfb xdotool import
 start_xvfb
 
 mkdir -p "$work/config/glix"
@@ -14,11 +14,11 @@ XDG_CONFIG_HOME="$work/config" "$build/app/glix" --window --scale 1 --mute \
   --record "$work/game.rec" >"$work/game.log" 2>&1 &
 game_pid=$!
 await_window
-sleep 2.5
+await_glyph "${skill_prompt[@]}"
 xdotool key --window "$window" w
-sleep 0.4
+await_glyph "${controls_prompt[@]}"
 xdotool key --window "$window" i
-sleep 1.5
+await_glyph "${get_ready[@]}"
 python3 "$(dirname "$0")/close_window.py" "$window"
 status=0
 wait "$game_pid" || status=$?

@@ -9,26 +9,28 @@ source "$(dirname "$0")/window_xvfb.bash"
 need_tools Xvfb xdotool import compare python3
 start_xvfb
 
-shot() { import -window "$window" -depth 8 "$work/$1.png"; }
-same() { [[ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" == 0 ]]; }
 
 # A short unit of delay: the worm soon loses its lives, at the pace of the tone queue.
 "$build/app/glix" --window --scale 1 --mute --wait-count-us 200 --record "$work/game.rec" \
   >"$work/game.log" 2>&1 &
 game_pid=$!
 await_window
-sleep 2.5
+await_glyph "${skill_prompt[@]}"
 shot title
 xdotool key --window "$window" 2
-sleep 0.4
+await_glyph "${controls_prompt[@]}"
 xdotool key --window "$window" k
 sleep 2
 xdotool key --window "$window" Left
 sleep 0.3
 xdotool key --window "$window" Down
 # Left alone, the worm loses every life within some 17 s of the start; the end screen then
-# stays until the window is closed.
-sleep 20
+# stays until the window is closed: "YOUR NEW RANK IS ZERO." in cyan from row 17, column 9,
+# and "or <Q> to quit" in grey at the start of row 23. The player waits there two seconds,
+# so that the replay, looked at a second after its end screen shows, still runs.
+await_glyph 17 9 '#00AAAA'
+await_glyph 23 1 '#AAAAAA'
+sleep 2
 shot played
 same title played && fail "the window shows the title still, or nothing"
 python3 "$(dirname "$0")/close_window.py" "$window"
@@ -67,7 +69,7 @@ grep -qx "glix: the recording was cut short here: the window was closed" "$work/
 "$build/app/glix" --window --scale 1 --mute --record "$work/term.rec" >"$work/game.log" 2>&1 &
 game_pid=$!
 await_window
-sleep 4  # past the title crawl, at the skill prompt
+await_glyph "${skill_prompt[@]}"
 kill -TERM "$game_pid"
 status=0
 wait "$game_pid" || status=$?
@@ -80,7 +82,7 @@ grep -q '^empty ' "$work/term.rec" || fail "the reads at the skill prompt are mi
 "$build/app/glix" --window --scale 1 --mute --record /dev/full >"$work/game.log" 2>&1 &
 game_pid=$!
 await_window
-sleep 4
+await_glyph "${skill_prompt[@]}"
 kill -TERM "$game_pid"
 status=0
 wait "$game_pid" || status=$?

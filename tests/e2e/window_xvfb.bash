@@ -89,3 +89,66 @@ start_playing() {
   await_glyph "${get_ready[@]}"
   await_glyph not "${get_ready[@]}"
 }
+
+# Pictures of `window` by name in the work folder, and whether two of them are the same.
+shot() { import -window "$window" -depth 8 "$work/$1.png"; }
+same() { [[ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" == 0 ]]; }
+
+# await_change NAME: until the window's picture differs from NAME's, for up to 10 seconds.
+await_change() {
+  for _ in $(seq 100); do
+    shot now
+    same "$1" now || return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for its picture to change"
+    sleep 0.1
+  done
+  fail "the picture has not changed from $1's in 10 seconds"
+}
+
+# running_pace: how long, in milliseconds, the window's picture takes to change three times
+# as the game runs; a span in which a game that went on would surely show that it did.
+running_pace() {
+  local start
+  start=$(date +%s%N)
+  shot pace
+  for _ in 1 2 3; do
+    await_change pace
+    mv "$work/now.png" "$work/pace.png"
+  done
+  echo $(( ($(date +%s%N) - start) / 1000000 ))
+}
+
+# holds_still NAME MS: the picture stays NAME's, taken once it settled, for MS milliseconds
+# (a second at least); says so at the first change.
+holds_still() {
+  local until=$(( $(date +%s%N) / 1000000 + ($2 > 1000 ? $2 : 1000) ))
+  while (( $(date +%s%N) / 1000000 < until )); do
+    shot now
+    same "$1" now || return 1
+    sleep 0.1
+  done
+}
+
+# await_settled NAME: until two pictures a tenth of a second apart are the same (a frame on
+# its way shown), the last kept as NAME; for up to 5 seconds.
+await_settled() {
+  shot "$1"
+  for _ in $(seq 50); do
+    sleep 0.1
+    shot now
+    same "$1" now && return 0
+    mv "$work/now.png" "$work/$1.png"
+  done
+  fail "the picture did not settle within 5 seconds"
+}
+
+# expect_title NAME: until the window is named NAME, for up to 5 seconds.
+expect_title() {
+  local name=""
+  for _ in $(seq 100); do
+    name=$(xdotool getwindowname "$window")
+    [[ "$name" == "$1" ]] && return 0
+    sleep 0.05
+  done
+  fail "the window is named '$name', not '$1'"
+}

@@ -14,6 +14,15 @@ mapped() {
   echo "${found[*]}"
 }
 
+# Waits up to 10 s for the speaker's module and SDL to be mapped; says what of them is.
+speaker_loaded() {
+  for _ in $(seq 200); do
+    [ "$(mapped 'glix-speaker\.so')" ] && break
+    sleep 0.05
+  done
+  mapped 'glix-speaker\.so' 'libSDL2'
+}
+
 stop_glix() {
   kill -TERM "$(glix_pid)" 2>/dev/null
   expect_exit_status 143
@@ -36,11 +45,7 @@ expect_text 13 10 "(J)oystick OR (K)eyboard"
 tmux_ send-keys -t glix j
 expect_text 12 16 "GET READY !"
 # The stick is first read once the worm moves, after GET READY's tune.
-for _ in $(seq 200); do
-  [ "$(mapped 'glix-speaker\.so')" ] && break
-  sleep 0.05
-done
-found=$(mapped 'glix-speaker\.so' 'libSDL2')
+found=$(speaker_loaded)
 [ "$found" = "glix-speaker\.so libSDL2" ] || fail "steered by the stick, glix loaded only '$found' of SDL"
 kill -0 "$(glix_pid)" 2>/dev/null || fail "glix ended once the stick was read"
 stop_glix
@@ -49,11 +54,7 @@ stop_glix
 PANE_SETUP="export SDL_AUDIODRIVER=dummy" GLIX_ARGS="--no-keep" start_glix ||
   { fail "glix did not start"; finish; }
 expect_title
-for _ in $(seq 100); do
-  [ "$(mapped 'glix-speaker\.so')" ] && break
-  sleep 0.05
-done
-found=$(mapped 'glix-speaker\.so' 'libSDL2')
+found=$(speaker_loaded)
 [ "$found" = "glix-speaker\.so libSDL2" ] || fail "with the sound on, glix loaded only '$found' of its speaker"
 found=$(mapped 'glix-window\.so' 'glix-board\.so' 'libpng' 'libcurl')
 [ -z "$found" ] || fail "with the sound on, glix also loaded $found"

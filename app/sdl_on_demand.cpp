@@ -108,36 +108,6 @@ std::string SdlOnDemand::notice() {
   return sound_ != nullptr ? sound_->notice() : std::string();
 }
 
-void SdlOnDemand::Speaker::play(const ScheduledTone& tone) {
-  const std::lock_guard lock(mutex_);
-  if (sink_ != nullptr) {
-    sink_->play(tone);
-    return;
-  }
-  if (waiting_.size() == kMostWaitingTones) waiting_.pop_front();
-  waiting_.push_back(tone);
-}
-
-void SdlOnDemand::Speaker::stopAll() {
-  const std::lock_guard lock(mutex_);
-  waiting_.clear();
-  if (sink_ != nullptr) sink_->stopAll();
-}
-
-void SdlOnDemand::Speaker::setPaused(bool paused) {
-  const std::lock_guard lock(mutex_);
-  paused_ = paused;
-  if (sink_ != nullptr) sink_->setPaused(paused);
-}
-
-void SdlOnDemand::Speaker::attach(AudioSink& sink) {
-  const std::lock_guard lock(mutex_);
-  if (paused_) sink.setPaused(true);
-  for (const ScheduledTone& tone : waiting_) sink.play(tone);
-  waiting_.clear();
-  sink_ = &sink;
-}
-
 StickReading SdlOnDemand::Stick::sample() {
   if (!tried_) {
     tried_ = true;

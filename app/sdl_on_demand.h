@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "app/sdl_modules.h"
+#include "app/speaker_until_open.h"
 #include "console/machine/host.h"
 #include "platform/audio/sound_options.h"
 
@@ -42,25 +40,6 @@ class SdlOnDemand {
   std::string notice();
 
  private:
-  // Tones handed over before the speaker is open wait here, as many as the game could
-  // want sounded by then.
-  static constexpr std::size_t kMostWaitingTones = 256;
-
-  class Speaker final : public AudioSink {
-   public:
-    void play(const ScheduledTone& tone) override;
-    void stopAll() override;
-    void setPaused(bool paused) override;
-    // From now on the tones go to `sink`, those waiting first.
-    void attach(AudioSink& sink);
-
-   private:
-    std::mutex mutex_;
-    AudioSink* sink_ = nullptr;
-    std::deque<ScheduledTone> waiting_;
-    bool paused_ = false;
-  };
-
   class Stick final : public StickSource {
    public:
     explicit Stick(SdlOnDemand& owner) : owner_(owner) {}
@@ -88,7 +67,7 @@ class SdlOnDemand {
   std::string windowError_;
   std::unique_ptr<SdlSound> sound_;
   std::string notice_;
-  Speaker speaker_;
+  SpeakerUntilOpen speaker_;
   SilentSink silent_;
   Stick stick_{*this};
   std::thread opener_;

@@ -8,8 +8,7 @@ namespace glix {
 
 namespace {
 
-std::variant<CheckedRecording, RecordingError> checked(
-    std::variant<Recording, RecordingError> parsed) {
+Result<CheckedRecording, RecordingError> checked(Result<Recording, RecordingError> parsed) {
   if (auto* error = std::get_if<RecordingError>(&parsed)) return std::move(*error);
   CheckedRecording result{std::get<Recording>(std::move(parsed)), {}};
   HeadlessHost host;
@@ -22,11 +21,11 @@ std::variant<CheckedRecording, RecordingError> checked(
 
 }  // namespace
 
-std::variant<CheckedRecording, RecordingError> loadCheckedRecording(std::string_view text) {
+Result<CheckedRecording, RecordingError> loadCheckedRecording(std::string_view text) {
   return checked(parseRecording(text));
 }
 
-std::variant<CheckedRecording, RecordingError> loadCheckedRecordingFile(const std::string& path) {
+Result<CheckedRecording, RecordingError> loadCheckedRecordingFile(const std::string& path) {
   return checked(readRecordingFile(path));
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/command_line/result.h"
 #include "console/recording/replay.h"
 #include "runs/run_game.h"
 
@@ -19,10 +20,10 @@ struct CheckedRecording {
 // Reads the recording and plays it through, as fast as the game's own work allows; refuses
 // one the game cannot have made, with the line where it goes wrong. A recording that passes
 // replays to its end on every host. Safe to call from several threads at once.
-std::variant<CheckedRecording, RecordingError> loadCheckedRecording(std::string_view text);
+Result<CheckedRecording, RecordingError> loadCheckedRecording(std::string_view text);
 // The same for the file at `path`, held to readRecordingFile's rules (line 0 when it cannot
 // be read at all).
-std::variant<CheckedRecording, RecordingError> loadCheckedRecordingFile(const std::string& path);
+Result<CheckedRecording, RecordingError> loadCheckedRecordingFile(const std::string& path);
 
 // What is wrong, as the programs say it: "SOURCE: line N: why" ("line N: why" without a
 // source), or the message alone for line 0, which already names the file.

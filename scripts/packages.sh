@@ -12,9 +12,9 @@ GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev
 # Build-Depends are the build's packages and, for the unit tests run at build time, GoogleTest
 # and FFmpeg's programs.
 GLIX_PACKAGE_PACKAGES="dpkg-dev debhelper pkgconf libavutil-dev libgtest-dev ffmpeg file"
-# The browser build: Emscripten, the acorn parser it runs on node, terser to shorten the
-# site's scripts, and Chromium for its tests.
-GLIX_WEB_PACKAGES="emscripten node-acorn terser python3 brotli"
+# The browser build: Emscripten, the acorn parser it runs on node, terser and esbuild to
+# shorten the site's scripts and style sheet, and Chromium for its tests.
+GLIX_WEB_PACKAGES="emscripten node-acorn terser esbuild python3 brotli"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"

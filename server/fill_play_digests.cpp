@@ -14,7 +14,15 @@ int fillPlayDigests(BoardStore& store, const VerificationLimits& limits, std::os
       continue;
     }
     const std::string& play = std::get<ProvenFacts>(verdict).playDigest;
-    if (store.setPlayDigest(id, play)) {
+    bool given = false;
+    try {
+      given = store.setPlayDigest(id, play);
+    } catch (const StoreError& error) {
+      // Another server starting at once gave the same play to another game first.
+      notes << "glix-server: game " << id << " keeps no play for now (" << error.what() << ")\n";
+      continue;
+    }
+    if (given) {
       ++filled;
       continue;
     }

@@ -181,7 +181,7 @@ std::optional<KeyPress> keyByName(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
+Result<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text) {
   std::vector<ScriptLine> lines;
   bool replaying = false;
   bool filming = false;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/command_line/result.h"
 #include "console/machine/input.h"
 #include "console/recording/replay.h"
 
@@ -69,7 +70,7 @@ struct ScriptError {
 };
 
 // Reads a whole script; comments and blank lines are dropped.
-std::variant<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text);
+Result<std::vector<ScriptLine>, ScriptError> parseScript(std::string_view text);
 
 // The keystroke of a key name such as "q", "shift+q", "kp8" or "enter".
 std::optional<KeyPress> keyByName(std::string_view name);

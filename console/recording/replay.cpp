@@ -174,7 +174,7 @@ class Reader {
 
 }  // namespace
 
-std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
+Result<Recording, RecordingError> parseRecording(std::string_view text) {
   Recording recording;
   Reader reader(recording);
   const std::string header = std::string(kRecordingMagic) + " " + std::to_string(kRecordingVersion);
@@ -214,13 +214,13 @@ std::variant<Recording, RecordingError> parseRecording(std::string_view text) {
   return recording;
 }
 
-std::variant<Recording, RecordingError> readRecordingFile(const std::string& path) {
+Result<Recording, RecordingError> readRecordingFile(const std::string& path) {
   auto text = readRecordingText(path);
   if (auto* error = std::get_if<RecordingError>(&text)) return std::move(*error);
   return parseRecording(std::get<std::string>(text));
 }
 
-std::variant<std::string, RecordingError> readRecordingText(const std::string& path) {
+Result<std::string, RecordingError> readRecordingText(const std::string& path) {
   auto file = readCheckedFile(path, kRecordingFileRules);
   if (const auto* failure = std::get_if<Failure>(&file)) {
     return RecordingError{0, "cannot read the recording " + shown(path) + ": " + failure->why};

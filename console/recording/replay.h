@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/command_line/checked_file.h"
+#include "console/command_line/result.h"
 #include "console/machine/host.h"
 #include "console/machine/input.h"
 #include "console/machine/units.h"
@@ -62,14 +63,14 @@ struct RecordingError {
 };
 
 // Reads a whole recording, or says which line is wrong and why.
-std::variant<Recording, RecordingError> parseRecording(std::string_view text);
+Result<Recording, RecordingError> parseRecording(std::string_view text);
 
 // Reads the recording in the file at `path`, which must be a regular file of at most
 // kLargestRecordingBytes. A file that cannot be read at all is an error on line 0, whose
 // message names the file and says why.
-std::variant<Recording, RecordingError> readRecordingFile(const std::string& path);
+Result<Recording, RecordingError> readRecordingFile(const std::string& path);
 // ... and the file's text alone, read by the same rules, for a program that sends it on.
-std::variant<std::string, RecordingError> readRecordingText(const std::string& path);
+Result<std::string, RecordingError> readRecordingText(const std::string& path);
 
 // Thrown out of a read that the recording has no input for any more: it ends here, cut
 // short before the program ended.

@@ -1,14 +1,17 @@
 #include "platform/video/video_encoder.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <mutex>
 
 #include "console/command_line/text_lines.h"
 #include "console/machine/palette.h"
+#include "platform/video/encoder_thread.h"
 #include "platform/video/video_error.h"
 
 extern "C" {
@@ -87,6 +90,14 @@ struct FrameSlot {
   RowSpan stale;  // the rows that changed since it was drawn
 };
 
+// The cores this program may run on.
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+  return std::max(1, CPU_COUNT(&cores));
+}
+
 }  // namespace
 
 struct VideoEncoder::Codecs {
@@ -107,7 +118,13 @@ struct VideoEncoder::Codecs {
   std::vector<FrameSlot> slots;
   AVFrame* picture = nullptr;  // the one sent last
   AVFrame* sound = nullptr;
-  AVPacket* packet = nullptr;
+  AVPacket* packet = nullptr;       // the sound's, on the caller's thread
+  AVPacket* videoPacket = nullptr;  // the pictures', on the encoder's thread
+  std::mutex muxing;                // the two threads write their packets in turn
+  // How many frames may wait for the encoder: one being drawn and a few waiting keep it busy
+  // and the memory small.
+  static constexpr std::size_t kFramesWaiting = 3;
+  std::unique_ptr<EncoderThread> encoding;
   SwsContext* converter = nullptr;
   SwrContext* resampler = nullptr;
   // The picture in Y, U and V at its own size, one byte each a pixel: converted before it
@@ -122,11 +139,13 @@ struct VideoEncoder::Codecs {
   bool headerWritten = false;
 
   ~Codecs() {
+    encoding.reset();  // first: it uses the encoder
     sws_freeContext(converter);
     swr_free(&resampler);
     for (FrameSlot& slot : slots) av_frame_free(&slot.frame);
     av_frame_free(&sound);
     av_packet_free(&packet);
+    av_packet_free(&videoPacket);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
     if (muxer != nullptr) avformat_free_context(muxer);
@@ -162,6 +181,11 @@ struct VideoEncoder::Codecs {
     check(started, "cannot start the file");
     headerWritten = true;
     packet = av_packet_alloc();
+    videoPacket = av_packet_alloc();
+    if (packet == nullptr || videoPacket == nullptr) fail("out of memory", AVERROR(ENOMEM));
+    encoding = std::make_unique<EncoderThread>(
+        [this](const AVFrame* frame) { send(video, videoStream, frame, videoPacket); },
+        kFramesWaiting);
   }
 
   const AVCodec* encoderFor(AVCodecID id) const {
@@ -208,6 +232,9 @@ struct VideoEncoder::Codecs {
       // No look-ahead thread of its own: there is nothing to look ahead for, and its hand-overs
       // cost more than it does.
       av_dict_set(&options, "x264-params", "sync-lookahead=0", 0);
+      // A thread a core: with the frames made on a thread of their own, x264's own choice of
+      // half as many again only adds hand-overs.
+      video->thread_count = usableCores();
     } else if (format == VideoFormat::webm) {
       video->bit_rate = 0;
       av_dict_set(&options, "deadline", "realtime", 0);
@@ -278,20 +305,22 @@ struct VideoEncoder::Codecs {
     sound = av_frame_alloc();
   }
 
-  void drain(AVCodecContext* codec, AVStream* stream) {
+  void drain(AVCodecContext* codec, AVStream* stream, AVPacket* into) {
     for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
+      const int received = avcodec_receive_packet(codec, into);
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
       check(received, "encoding");
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      check(av_interleaved_write_frame(muxer, packet), "writing");
+      av_packet_rescale_ts(into, codec->time_base, stream->time_base);
+      into->stream_index = stream->index;
+      const std::lock_guard<std::mutex> held(muxing);
+      check(av_interleaved_write_frame(muxer, into), "writing");
     }
   }
 
-  void send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+  // A null frame drains the encoder.
+  void send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, AVPacket* into) {
     check(avcodec_send_frame(codec, frame), "encoding");
-    drain(codec, stream);
+    drain(codec, stream, into);
   }
 
   // A frame of the encoder's size and pixel format, its buffers not yet drawn.
@@ -411,10 +440,14 @@ struct VideoEncoder::Codecs {
     ++frames;
   }
 
+  // The encoder's thread takes a reference of its own: the frame is drawn into again only
+  // once that is gone.
   void sendPicture(std::int64_t at) {
     picture->pts = at;
     lastSent = at;
-    send(video, videoStream, picture);
+    AVFrame* reference = av_frame_clone(picture);
+    if (reference == nullptr) fail("out of memory", AVERROR(ENOMEM));
+    encoding->push(reference);
   }
 
   void sendSamples(const float* from, int count) {
@@ -428,7 +461,7 @@ struct VideoEncoder::Codecs {
     check(swr_convert(resampler, sound->data, count, &input, count), "sample conversion");
     sound->pts = samples;
     samples += count;
-    send(audio, audioStream, sound);
+    send(audio, audioStream, sound, packet);
   }
 
   void addSamples(std::span<const float> more) {
@@ -454,8 +487,8 @@ struct VideoEncoder::Codecs {
     }
     // The last frame is sent in any case, so that the video lasts as long as the game.
     if (frames > 0 && lastSent != frames - 1) sendPicture(frames - 1);
-    send(video, videoStream, nullptr);
-    if (audio != nullptr) send(audio, audioStream, nullptr);
+    encoding->finish();
+    if (audio != nullptr) send(audio, audioStream, nullptr, packet);
     check(av_write_trailer(muxer), "cannot end the file");
     avio_flush(io);
     if (io->error < 0) fail("writing", io->error);

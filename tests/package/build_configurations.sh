@@ -22,6 +22,16 @@ installs_whole() {
       share/games/glix/default8x16.psf.gz; do
       [ -f "$prefix/$path" ] || fail "cmake --install of $2 put no $path in place"
     done
+    for path in glix-speaker.so glix-window.so glix-board.so; do
+      compgen -G "$prefix/lib*/glix/$path" >/dev/null ||
+        fail "cmake --install of $2 put no lib/glix/$path in place"
+    done
+    # The installed glix finds its modules relative to itself: the board's is loaded, and
+    # only the board (nothing listens at port 9 here) is missing.
+    "$prefix/games/glix" --board http://127.0.0.1:9 </dev/null >"$WORK/board.out" 2>&1
+    grep -q "^glix: cannot reach the board at http://127.0.0.1:9: " "$WORK/board.out" &&
+      ! grep -q "not installed" "$WORK/board.out" ||
+      fail "the glix installed from $2 does not find its board's module: $(cat "$WORK/board.out")"
   else
     fail "cmake --install of $2 fails: $(tail -n 3 "$WORK/install.log")"
   fi

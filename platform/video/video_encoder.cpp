@@ -28,7 +28,9 @@ namespace glix {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
-// A key frame every two seconds lets a player seek without much decoding.
+// A key frame every two seconds' worth of frames lets a player seek without much decoding.
+// The encoders count the frames they are given, and a picture that did not change is not
+// given again, so in a whole game a key frame comes about every five seconds.
 constexpr int kKeyFrameSeconds = 2;
 
 struct Container {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "console/command_line/text_lines.h"
@@ -27,7 +28,9 @@ namespace glix {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
-// A key frame every two seconds lets a player seek without much decoding.
+// A key frame every two seconds' worth of frames lets a player seek without much decoding.
+// The encoders count the frames they are given, and a picture that did not change is not
+// given again, so in a whole game a key frame comes about every five seconds.
 constexpr int kKeyFrameSeconds = 2;
 
 struct Container {
@@ -375,6 +378,26 @@ struct VideoEncoder::Codecs {
     }
   }
 
+  // The chroma rows that cover the picture's rows, at half the enlarged height.
+  RowSpan chromaRows(RowSpan rows) const {
+    return {rows.first * scale / 2, std::min(video->height / 2, (rows.end * scale + 1) / 2)};
+  }
+
+  // Copies the enlarged rows of the picture's `rows` from one frame to another.
+  void copyRows(AVFrame* to, const AVFrame* from, RowSpan rows) const {
+    const auto copyPlane = [&](int plane, RowSpan lines, std::size_t bytes) {
+      for (int y = lines.first; y < lines.end; ++y) {
+        std::memcpy(to->data[plane] + y * to->linesize[plane],
+                    from->data[plane] + y * from->linesize[plane], bytes);
+      }
+    };
+    const auto bytes = static_cast<std::size_t>(video->width);
+    copyPlane(0, {rows.first * scale, rows.end * scale}, bytes);
+    if (format == VideoFormat::gif) return;
+    copyPlane(1, chromaRows(rows), bytes / 2);
+    copyPlane(2, chromaRows(rows), bytes / 2);
+  }
+
   // Where each column of the enlarged picture comes from, worked out once.
   void mapColumns() {
     for (int x = 0; x < video->width / 2; ++x) {
@@ -401,10 +424,10 @@ struct VideoEncoder::Codecs {
     enlargeRows(frame, planes[0].data(), rows);
     // Colour, at half the size each way: the mean of the four pixels each sample covers, which
     // at an even scale are one pixel of the picture, so its colour comes out exactly.
-    const int chromaEnd = std::min(frame->height / 2, (rows.end * scale + 1) / 2);
+    const RowSpan lines = chromaRows(rows);
     for (int plane = 1; plane <= 2; ++plane) {
       const std::uint8_t* from = planes[static_cast<std::size_t>(plane)].data();
-      for (int y = rows.first * scale / 2; y < chromaEnd; ++y) {
+      for (int y = lines.first; y < lines.end; ++y) {
         std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
         const std::uint8_t* upper = from + static_cast<std::size_t>(2 * y / scale * width);
         const std::uint8_t* lower = from + static_cast<std::size_t>((2 * y + 1) / scale * width);
@@ -428,10 +451,13 @@ struct VideoEncoder::Codecs {
       if (format != VideoFormat::gif) convertRows(pixels, rows);
       for (FrameSlot& slot : slots) slot.stale = slot.stale.joined(rows);
       FrameSlot& slot = writableSlot();
+      // The frame sent last is the picture before: what changed before this is copied from
+      // it, and only what changed now is enlarged again.
+      if (picture != nullptr && picture != slot.frame) copyRows(slot.frame, picture, slot.stale);
       if (format == VideoFormat::gif) {
-        enlargeRows(slot.frame, pixels.data(), slot.stale);
+        enlargeRows(slot.frame, pixels.data(), rows);
       } else {
-        enlargeColours(slot.frame, slot.stale);
+        enlargeColours(slot.frame, rows);
       }
       slot.stale = {};
       picture = slot.frame;

@@ -18,7 +18,7 @@ await_glyph "${skill_prompt[@]}"
 xdotool key --window "$window" w
 await_glyph "${controls_prompt[@]}"
 xdotool key --window "$window" i
-await_glyph "${get_ready[@]}"
+await_glyph "${in_play[@]}"
 python3 "$(dirname "$0")/close_window.py" "$window"
 status=0
 wait "$game_pid" || status=$?

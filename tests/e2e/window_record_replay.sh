@@ -20,7 +20,8 @@ shot title
 xdotool key --window "$window" 2
 await_glyph "${controls_prompt[@]}"
 xdotool key --window "$window" k
-sleep 2
+# Steered once the room is drawn, a key and then another a moment later.
+await_glyph "${in_play[@]}"
 xdotool key --window "$window" Left
 sleep 0.3
 xdotool key --window "$window" Down

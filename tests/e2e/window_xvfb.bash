@@ -56,38 +56,35 @@ cell_colours() {
     }' "$work/shot.txt"
 }
 
-# await_glyph [not] ROW COLUMN COLOUR: until the cell shows a doubled glyph in COLOUR on
-# black (or, after "not", anything else), for up to 20 seconds; fails saying what it shows,
-# or that the game ended.
+# await_glyph ROW COLUMN COLOUR: until the cell shows a doubled glyph in COLOUR on black, for
+# up to 20 seconds; fails saying what it shows instead, or that the game ended.
 await_glyph() {
-  local want=yes shown=""
-  [[ "$1" == not ]] && { want=no; shift; }
-  for _ in $(seq 80); do
+  local shown="" until=$(($(date +%s) + 20))
+  while (($(date +%s) <= until)); do
     shown=$(cell_colours "$1" "$2")
-    if [[ "$shown" == "#000000 $3 pairs" ]]; then [[ $want == yes ]] && return 0
-    elif [[ $want == no ]]; then return 0
-    fi
+    [[ "$shown" == "#000000 $3 pairs" ]] && return 0
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for row $1, column $2"
-    sleep 0.25
+    sleep 0.05
   done
-  fail "cell at row $1, column $2 shows '$shown' ($([[ $want == no ]] && echo "still ")a doubled glyph in $3 on black wanted)"
+  fail "cell at row $1, column $2 shows '$shown', not a doubled glyph in $3 on black"
 }
 
 # The cells that show each step of a game's start, as await_glyph reads them: the title's
-# last line ("Easy (1)    Difficult (2)"), the controls' question, "GET READY !".
+# last line ("Easy (1)    Difficult (2)"), the controls' question, "GET READY !" (shown for
+# some 0.7 s, less at a shorter unit of delay), and "LIVES" in the status rows of the room.
 skill_prompt=(22 8 '#AA5500')
 controls_prompt=(13 10 '#00AAAA')
 get_ready=(12 16 '#55FF55')
+in_play=(2 31 '#FFFF55')
 
 # Chooses the skill (1 unless given) and the keyboard in `window`, each once it is asked, and
-# returns once GET READY has come and gone: the worm is under way.
+# returns once the room is drawn: the worm is under way.
 start_playing() {
   await_glyph "${skill_prompt[@]}"
   xdotool key --window "$window" "${1:-1}"
   await_glyph "${controls_prompt[@]}"
   xdotool key --window "$window" k
-  await_glyph "${get_ready[@]}"
-  await_glyph not "${get_ready[@]}"
+  await_glyph "${in_play[@]}"
 }
 
 # Pictures of `window` by name in the work folder, and whether two of them are the same.

@@ -1,7 +1,7 @@
 #include "app/loaded_module.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,11 +22,19 @@ LoadedModule loadModule(const std::string& file, const char* entry) {
   // GLIX_MODULE_FOLDER is where the install puts the modules, relative to where it puts glix.
   const std::string beside = folder + "/" + file;
   const std::string installed = folder + "/" GLIX_MODULE_FOLDER "/" + file;
+  struct stat found {};
   std::string path = beside;
-  if (::access(path.c_str(), F_OK) != 0) path = installed;
-  if (::access(path.c_str(), F_OK) != 0) {
-    loaded.error = file + " is not installed (neither " + shown(beside) + " nor " +
-                   shown(installed) + " is there); on Debian it is part of the package glix";
+  if (::stat(beside.c_str(), &found) != 0) {
+    path = installed;
+    if (::stat(installed.c_str(), &found) != 0) {
+      loaded.error = file + " is not installed (neither " + shown(beside) + " nor " +
+                     shown(installed) + " is there); on Debian it is part of the package glix";
+      return loaded;
+    }
+  }
+  // Loading a FIFO or a device would wait for ever, or read what is no module.
+  if (!S_ISREG(found.st_mode)) {
+    loaded.error = "cannot load " + shown(path) + ": it is not a regular file";
     return loaded;
   }
   // RTLD_LOCAL: the module's libraries stay its own and name nothing of glix's.

@@ -1,14 +1,18 @@
 #include "platform/video/video_encoder.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 
 #include "console/command_line/text_lines.h"
 #include "console/machine/palette.h"
+#include "platform/video/encoder_thread.h"
 #include "platform/video/video_error.h"
 
 extern "C" {
@@ -24,7 +28,9 @@ namespace glix {
 namespace {
 
 constexpr int kIoBufferBytes = 64 * 1024;
-// A key frame every two seconds lets a player seek without much decoding.
+// A key frame every two seconds' worth of frames lets a player seek without much decoding.
+// The encoders count the frames they are given, and a picture that did not change is not
+// given again, so in a whole game a key frame comes about every five seconds.
 constexpr int kKeyFrameSeconds = 2;
 
 struct Container {
@@ -87,6 +93,14 @@ struct FrameSlot {
   RowSpan stale;  // the rows that changed since it was drawn
 };
 
+// The cores this program may run on.
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+  return std::max(1, CPU_COUNT(&cores));
+}
+
 }  // namespace
 
 struct VideoEncoder::Codecs {
@@ -107,7 +121,13 @@ struct VideoEncoder::Codecs {
   std::vector<FrameSlot> slots;
   AVFrame* picture = nullptr;  // the one sent last
   AVFrame* sound = nullptr;
-  AVPacket* packet = nullptr;
+  AVPacket* packet = nullptr;       // the sound's, on the caller's thread
+  AVPacket* videoPacket = nullptr;  // the pictures', on the encoder's thread
+  std::mutex muxing;                // the two threads write their packets in turn
+  // How many frames may wait for the encoder: one being drawn and a few waiting keep it busy
+  // and the memory small.
+  static constexpr std::size_t kFramesWaiting = 3;
+  std::unique_ptr<EncoderThread> encoding;
   SwsContext* converter = nullptr;
   SwrContext* resampler = nullptr;
   // The picture in Y, U and V at its own size, one byte each a pixel: converted before it
@@ -122,11 +142,13 @@ struct VideoEncoder::Codecs {
   bool headerWritten = false;
 
   ~Codecs() {
+    encoding.reset();  // first: it uses the encoder
     sws_freeContext(converter);
     swr_free(&resampler);
     for (FrameSlot& slot : slots) av_frame_free(&slot.frame);
     av_frame_free(&sound);
     av_packet_free(&packet);
+    av_packet_free(&videoPacket);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
     if (muxer != nullptr) avformat_free_context(muxer);
@@ -162,6 +184,11 @@ struct VideoEncoder::Codecs {
     check(started, "cannot start the file");
     headerWritten = true;
     packet = av_packet_alloc();
+    videoPacket = av_packet_alloc();
+    if (packet == nullptr || videoPacket == nullptr) fail("out of memory", AVERROR(ENOMEM));
+    encoding = std::make_unique<EncoderThread>(
+        [this](const AVFrame* frame) { send(video, videoStream, frame, videoPacket); },
+        kFramesWaiting);
   }
 
   const AVCodec* encoderFor(AVCodecID id) const {
@@ -208,6 +235,9 @@ struct VideoEncoder::Codecs {
       // No look-ahead thread of its own: there is nothing to look ahead for, and its hand-overs
       // cost more than it does.
       av_dict_set(&options, "x264-params", "sync-lookahead=0", 0);
+      // A thread a core: with the frames made on a thread of their own, x264's own choice of
+      // half as many again only adds hand-overs.
+      video->thread_count = usableCores();
     } else if (format == VideoFormat::webm) {
       video->bit_rate = 0;
       av_dict_set(&options, "deadline", "realtime", 0);
@@ -278,20 +308,22 @@ struct VideoEncoder::Codecs {
     sound = av_frame_alloc();
   }
 
-  void drain(AVCodecContext* codec, AVStream* stream) {
+  void drain(AVCodecContext* codec, AVStream* stream, AVPacket* into) {
     for (;;) {
-      const int received = avcodec_receive_packet(codec, packet);
+      const int received = avcodec_receive_packet(codec, into);
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
       check(received, "encoding");
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      check(av_interleaved_write_frame(muxer, packet), "writing");
+      av_packet_rescale_ts(into, codec->time_base, stream->time_base);
+      into->stream_index = stream->index;
+      const std::lock_guard<std::mutex> held(muxing);
+      check(av_interleaved_write_frame(muxer, into), "writing");
     }
   }
 
-  void send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+  // A null frame drains the encoder.
+  void send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame, AVPacket* into) {
     check(avcodec_send_frame(codec, frame), "encoding");
-    drain(codec, stream);
+    drain(codec, stream, into);
   }
 
   // A frame of the encoder's size and pixel format, its buffers not yet drawn.
@@ -346,6 +378,26 @@ struct VideoEncoder::Codecs {
     }
   }
 
+  // The chroma rows that cover the picture's rows, at half the enlarged height.
+  RowSpan chromaRows(RowSpan rows) const {
+    return {rows.first * scale / 2, std::min(video->height / 2, (rows.end * scale + 1) / 2)};
+  }
+
+  // Copies the enlarged rows of the picture's `rows` from one frame to another.
+  void copyRows(AVFrame* to, const AVFrame* from, RowSpan rows) const {
+    const auto copyPlane = [&](int plane, RowSpan lines, std::size_t bytes) {
+      for (int y = lines.first; y < lines.end; ++y) {
+        std::memcpy(to->data[plane] + y * to->linesize[plane],
+                    from->data[plane] + y * from->linesize[plane], bytes);
+      }
+    };
+    const auto bytes = static_cast<std::size_t>(video->width);
+    copyPlane(0, {rows.first * scale, rows.end * scale}, bytes);
+    if (format == VideoFormat::gif) return;
+    copyPlane(1, chromaRows(rows), bytes / 2);
+    copyPlane(2, chromaRows(rows), bytes / 2);
+  }
+
   // Where each column of the enlarged picture comes from, worked out once.
   void mapColumns() {
     for (int x = 0; x < video->width / 2; ++x) {
@@ -372,10 +424,10 @@ struct VideoEncoder::Codecs {
     enlargeRows(frame, planes[0].data(), rows);
     // Colour, at half the size each way: the mean of the four pixels each sample covers, which
     // at an even scale are one pixel of the picture, so its colour comes out exactly.
-    const int chromaEnd = std::min(frame->height / 2, (rows.end * scale + 1) / 2);
+    const RowSpan lines = chromaRows(rows);
     for (int plane = 1; plane <= 2; ++plane) {
       const std::uint8_t* from = planes[static_cast<std::size_t>(plane)].data();
-      for (int y = rows.first * scale / 2; y < chromaEnd; ++y) {
+      for (int y = lines.first; y < lines.end; ++y) {
         std::uint8_t* row = frame->data[plane] + y * frame->linesize[plane];
         const std::uint8_t* upper = from + static_cast<std::size_t>(2 * y / scale * width);
         const std::uint8_t* lower = from + static_cast<std::size_t>((2 * y + 1) / scale * width);
@@ -399,10 +451,13 @@ struct VideoEncoder::Codecs {
       if (format != VideoFormat::gif) convertRows(pixels, rows);
       for (FrameSlot& slot : slots) slot.stale = slot.stale.joined(rows);
       FrameSlot& slot = writableSlot();
+      // The frame sent last is the picture before: what changed before this is copied from
+      // it, and only what changed now is enlarged again.
+      if (picture != nullptr && picture != slot.frame) copyRows(slot.frame, picture, slot.stale);
       if (format == VideoFormat::gif) {
-        enlargeRows(slot.frame, pixels.data(), slot.stale);
+        enlargeRows(slot.frame, pixels.data(), rows);
       } else {
-        enlargeColours(slot.frame, slot.stale);
+        enlargeColours(slot.frame, rows);
       }
       slot.stale = {};
       picture = slot.frame;
@@ -411,10 +466,14 @@ struct VideoEncoder::Codecs {
     ++frames;
   }
 
+  // The encoder's thread takes a reference of its own: the frame is drawn into again only
+  // once that is gone.
   void sendPicture(std::int64_t at) {
     picture->pts = at;
     lastSent = at;
-    send(video, videoStream, picture);
+    AVFrame* reference = av_frame_clone(picture);
+    if (reference == nullptr) fail("out of memory", AVERROR(ENOMEM));
+    encoding->push(reference);
   }
 
   void sendSamples(const float* from, int count) {
@@ -428,7 +487,7 @@ struct VideoEncoder::Codecs {
     check(swr_convert(resampler, sound->data, count, &input, count), "sample conversion");
     sound->pts = samples;
     samples += count;
-    send(audio, audioStream, sound);
+    send(audio, audioStream, sound, packet);
   }
 
   void addSamples(std::span<const float> more) {
@@ -454,8 +513,8 @@ struct VideoEncoder::Codecs {
     }
     // The last frame is sent in any case, so that the video lasts as long as the game.
     if (frames > 0 && lastSent != frames - 1) sendPicture(frames - 1);
-    send(video, videoStream, nullptr);
-    if (audio != nullptr) send(audio, audioStream, nullptr);
+    encoding->finish();
+    if (audio != nullptr) send(audio, audioStream, nullptr, packet);
     check(av_write_trailer(muxer), "cannot end the file");
     avio_flush(io);
     if (io->error < 0) fail("writing", io->error);

@@ -17,11 +17,11 @@ start_job() {
 stty -a > '$WORK/stty.before'
 $command
 echo "GLIX-EXIT=\$?"
-stty -a > '$WORK/stty.after'
+stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'
 SCRIPT
   tmux_ new-session -d -x 80 -y 25 -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile -i" || return 1
   tmux_ set-option -g window-size manual >/dev/null
-  sleep 0.3
+  await_pane '[^ ]' || return 1  # the shell's prompt
   tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter
   wait_for_file "$WORK/pid"
 }
@@ -55,12 +55,12 @@ expect_stopped_and_restored() {
   for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
   pane_text | grep -q "Stopped" || fail "$label: the shell does not show the game stopped"
   wait_stopped "$(glix_pid)" || fail "$label: the game is not stopped but $(state_of "$(glix_pid)")"
-  tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
+  tmux_ send-keys -t glix "stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'" Enter
   expect_terminal_restored "$label"
 }
 
 # fg brings the title back whole, on the alternate screen with the keypad in application mode,
-# and the game running.
+# and the game running: it answers the skill chosen with the next question.
 expect_back_after_fg() {
   local label=$1
   tmux_ send-keys -t glix "fg" Enter
@@ -68,8 +68,9 @@ expect_back_after_fg() {
   expect_text 22 8 "Easy (1)    Difficult (2)"
   [ "$(pane_flag '#{alternate_on}')" = 1 ] || fail "$label, fg: the game is not back on the alternate screen"
   [ "$(pane_flag '#{keypad_flag}')" = 1 ] || fail "$label, fg: the keypad is not back in application mode"
-  sleep 0.3
-  [ "$(state_of "$(glix_pid)")" != T ] || fail "$label, fg: the game is still stopped"
+  tmux_ send-keys -t glix 1
+  wait_for_text 13 10 "(J)oystick OR (K)eyboard" 5 ||
+    fail "$label, fg: the game does not answer; it is $(state_of "$(glix_pid)")"
 }
 
 # Ends the game by SIGTERM after it has been stopped once (the shell went on with the script at
@@ -79,7 +80,7 @@ end_after_fg() {
   rm -f "$WORK/stty.after"
   kill -TERM "$(glix_pid)"
   for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
-  tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
+  tmux_ send-keys -t glix "stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'" Enter
   expect_terminal_restored "$label"
 }
 
@@ -91,7 +92,9 @@ for signal in TSTP TTIN TTOU; do
   expect_stopped_and_restored "SIG$signal"
   expect_back_after_fg "SIG$signal"
   # Still playable, and the terminal restored once more when it ends.
-  start_room_one
+  tmux_ send-keys -t glix k
+  expect_text 12 16 "GET READY !"
+  expect_text 2 31 "LIVES  5" 10
   end_after_fg "SIGTERM after SIG$signal"
   stop_tmux
 done
@@ -104,7 +107,7 @@ kill -STOP "$(cat "$WORK/wrapper")"
 for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
 kill -TSTP "$(glix_pid)"
 wait_stopped "$(glix_pid)" || fail "wrapper: the game did not stop on SIGTSTP"
-tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
+tmux_ send-keys -t glix "stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'" Enter
 expect_terminal_restored "wrapper stopped first"
 expect_back_after_fg "wrapper stopped first"
 kill -TERM "$(glix_pid)"
@@ -119,21 +122,17 @@ expect_title
 kill -TSTP "$(glix_pid)"
 wait_stopped "$(glix_pid)" || fail "resize: the game did not stop"
 tmux_ resize-window -t glix -x 60 -y 25
-sleep 0.2
 tmux_ send-keys -t glix "fg" Enter
-sleep 0.5
-[[ "$(pane_row 12)" == "$(printf '%23s' '')GLIX OF TOVAL"* ]] ||
+await_pane_row 12 "$(printf '%23s' '')GLIX OF TOVAL" ||
   fail "at 60x25 after fg the title is not laid out one column a cell: '$(pane_row 12)'"
 kill -TSTP "$(glix_pid)"
 wait_stopped "$(glix_pid)" || fail "resize: the game did not stop again"
 tmux_ resize-window -t glix -x 30 -y 10
-sleep 0.2
 tmux_ send-keys -t glix "fg" Enter
-sleep 0.5
-pane_text | grep -q "Terminal too small." || fail "at 30x10 after fg there is no too-small message"
+await_pane "Terminal too small." || fail "at 30x10 after fg there is no too-small message"
 # Standing still: a key does nothing, and back at full size the skill prompt still waits.
 tmux_ send-keys -t glix 1
-sleep 0.3
+await_input_read || fail "at 30x10 the key typed is left to be read later"
 tmux_ resize-window -t glix -x 80 -y 25
 expect_text 22 8 "Easy (1)    Difficult (2)"
 end_after_fg "after resizes while stopped"

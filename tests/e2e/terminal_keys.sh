@@ -22,9 +22,10 @@ CASES
 PANE_SETUP="stty intr ^G"
 start_glix || { fail "glix did not start"; finish; }
 expect_title
-tmux_ send-keys -t glix C-c
-sleep 0.3
-shows_at 22 8 "Easy (1)" || fail "Ctrl+C ended the game though the interrupt key is Ctrl+G"
+# The 1 after it is read and answered only once Ctrl+C has been taken as the key it is.
+tmux_ send-keys -t glix C-c 1
+wait_for_text 13 10 "(J)oystick OR (K)eyboard" ||
+  fail "Ctrl+C ended the game though the interrupt key is Ctrl+G"
 tmux_ send-keys -t glix C-g
 expect_exit_status $((128 + $(kill -l INT)))
 expect_terminal_restored "Ctrl+G as the interrupt key"
@@ -35,9 +36,9 @@ stop_tmux
 PANE_SETUP="stty -isig"
 start_glix || { fail "glix did not start"; finish; }
 expect_title
-tmux_ send-keys -t glix C-c C-z
-sleep 0.3
-shows_at 22 8 "Easy (1)" || fail "Ctrl+C or Ctrl+Z left the title with the signal keys off"
+tmux_ send-keys -t glix C-c C-z 1
+wait_for_text 13 10 "(J)oystick OR (K)eyboard" ||
+  fail "Ctrl+C or Ctrl+Z ended or stopped the game with the signal keys off"
 kill -TERM "$(glix_pid)"
 expect_exit_status 143
 expect_terminal_restored "stty -isig"
@@ -68,6 +69,6 @@ tmux_ send-keys -t glix C-c
 pid="$(glix_pid)"
 for i in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && fail "Ctrl+C in play did not end the game"
-tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
+tmux_ send-keys -t glix "stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'" Enter
 expect_terminal_restored "Ctrl+C in play after a stop"
 finish

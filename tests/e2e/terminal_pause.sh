@@ -1,7 +1,8 @@
 # The real glix stands still while nobody can see it: while the terminal is too small and
 # while it is suspended (SIGTSTP or Ctrl+Z); and while paused by Esc, which the game never
-# sees. The worm runs towards the wall; three seconds of either would cost a life if the game
-# went on, and afterwards it goes on from the same moment.
+# sees. The worm runs towards the wall; each stands as long as a game left running took, in
+# this same run, to lose a life from the same moment (and a second more), and afterwards the
+# game goes on from where it stood.
 source "$(dirname "$0")/terminal_tmux.bash"
 
 # Waits until the head has left its first cell, so that the worm is surely under way.
@@ -24,15 +25,54 @@ rows_moved() {
   echo $((a > b ? a - b : b - a))
 }
 
+# Milliseconds since some moment, for timing the game against itself.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The moment that each stand must outlast: from the worm under way to its first life lost,
+# in a game that nothing stops.
+start_glix || { fail "glix did not start"; finish; }
+expect_title
+start_room_one
+wait_until_moving
+started=$(now_ms)
+expect_text 2 31 "LIVES  4" 20
+life_ms=$(($(now_ms) - started + 1000))
+kill -TERM "$(glix_pid)"
+expect_exit_status 143
+stop_tmux
+
+# stands_still SCREEN: the pane shows SCREEN for as long as a running game takes to lose a
+# life; says so at the first change.
+stands_still() {
+  local until=$(($(now_ms) + life_ms))
+  while [ "$(now_ms)" -lt "$until" ]; do
+    [ "$(pane_text)" = "$1" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The pane once two captures a tenth of a second apart agree: what was on its way is shown.
+settled_pane() {
+  local last this i
+  last=$(pane_text)
+  for i in $(seq 1 50); do
+    sleep 0.1
+    this=$(pane_text)
+    [ "$this" = "$last" ] && break
+    last=$this
+  done
+  echo "$last"
+}
+
 start_glix || { fail "glix did not start"; finish; }
 expect_title
 start_room_one
 wait_until_moving
 before=$(head_cell)
 tmux_ resize-window -t glix -x 60 -y 20
-sleep 0.3
+for i in $(seq 1 100); do pane_text | grep -q "Terminal too small." && break; sleep 0.05; done
 pane_text | grep -q "Terminal too small." || fail "no message in a 60x20 terminal"
-sleep 3
+stands_still "$(settled_pane)" || fail "the small terminal's screen changed"
 tmux_ resize-window -t glix -x 80 -y 25
 expect_text 2 31 "LIVES  5" 2
 after=$(head_cell)
@@ -59,12 +99,10 @@ before=$(head_cell)
 tmux_ send-keys -t glix Escape
 for i in $(seq 1 40); do [ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] && break; sleep 0.05; done
 [ "$(pane_flag '#{pane_title}')" = "GLIX - paused" ] || fail "Esc: the title is '$(pane_flag '#{pane_title}')'"
-sleep 0.2
-pane_text | grep -q paused && fail "Esc: 'paused' written inside the 25 rows of the game"
-paused_screen=$(pane_text)
+paused_screen=$(settled_pane)
+grep -q paused <<<"$paused_screen" && fail "Esc: 'paused' written inside the 25 rows of the game"
 tmux_ send-keys -t glix Right
-sleep 3
-[ "$(pane_text)" = "$paused_screen" ] || fail "Esc: the screen changed while paused"
+stands_still "$paused_screen" || fail "Esc: the screen changed while paused"
 shows_at 2 31 "LIVES  5" || fail "Esc: a life was lost while paused"
 # Two rows more: the game moves down a row, and "paused" stands under its middle.
 tmux_ resize-window -t glix -x 80 -y 27
@@ -77,8 +115,11 @@ for i in $(seq 1 40); do [ "$(pane_flag '#{pane_title}')" != "GLIX - paused" ] &
 [ "$(pane_flag '#{pane_title}')" != "GLIX - paused" ] || fail "Esc again: the title still says paused"
 for i in $(seq 1 40); do pane_row 27 | grep -q paused || break; sleep 0.05; done
 pane_row 27 | grep -q paused && fail "Esc again: 'paused' still stands below the game"
-sleep 0.3
-moved=$(head_cell)
+for i in $(seq 1 100); do
+  moved=$(head_cell)
+  [ -n "$moved" ] && [ "$moved" != "$before" ] && break
+  sleep 0.05
+done
 # The worm runs up its column: the right arrow typed while paused would have turned it.
 [ "${moved#* }" = "${before#* }" ] ||
   fail "Esc: the key typed while paused steered: from $before to $moved"
@@ -88,8 +129,8 @@ kill -TERM "$(glix_pid)"
 expect_exit_status 143
 stop_tmux
 
-# Suspended for three seconds, by SIGTSTP from outside and by the terminal's own Ctrl+Z,
-# then fg: the same moment of play.
+# Suspended for as long as a life takes, by SIGTSTP from outside and by the terminal's own
+# Ctrl+Z, then fg: the same moment of play.
 for how in signal ctrl-z; do
   start_glix as-job || { fail "glix did not start"; finish; }
   expect_title
@@ -99,7 +140,7 @@ for how in signal ctrl-z; do
   if [ "$how" = signal ]; then kill -TSTP "$(glix_pid)"; else tmux_ send-keys -t glix C-z; fi
   for i in $(seq 1 100); do pane_text | grep -q "Stopped" && break; sleep 0.05; done
   pane_text | grep -q "Stopped" || fail "$how: the game was not suspended"
-  sleep 3
+  stands_still "$(settled_pane)" || fail "$how: the screen changed while suspended"
   tmux_ send-keys -t glix "fg" Enter
   expect_text 2 31 "LIVES  5" 2
   after=$(head_cell)

@@ -38,8 +38,9 @@ start_glix || { fail "glix did not start"; finish; }
 expect_title
 kill -HUP "$(glix_pid)"
 kill -USR1 "$(glix_pid)"
-sleep 0.3
-shows_at 22 8 "Easy (1)" || fail "an ignored SIGHUP or SIGUSR1 ended the game"
+# A signal not ignored would be taken before the game reads its next key.
+tmux_ send-keys -t glix 1
+wait_for_text 13 10 "(J)oystick OR (K)eyboard" || fail "an ignored SIGHUP or SIGUSR1 ended the game"
 kill -TERM "$(glix_pid)"
 expect_exit_status 143
 expect_terminal_restored "SIGTERM after ignored signals"
@@ -64,6 +65,6 @@ start_room_one
 rm -f "$WORK/stty.after"
 kill -TERM "$(glix_pid)"
 for i in $(seq 1 100); do pane_text | grep -q "Terminated" && break; sleep 0.05; done
-tmux_ send-keys -t glix "stty -a > '$WORK/stty.after'" Enter
+tmux_ send-keys -t glix "stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'" Enter
 expect_terminal_restored "SIGTERM after a stop"
 finish

@@ -37,12 +37,12 @@ ${PANE_SETUP:-}
 stty -a > '$WORK/stty.before'
 COLORTERM=truecolor sh -c 'echo \$\$ > "$WORK/pid"; exec "$GLIX" --terminal ${GLIX_ARGS:-}'
 echo "GLIX-EXIT=\$?"
-stty -a > '$WORK/stty.after'
+stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'
 SCRIPT
   tmux_ new-session -d -x 80 -y "${PANE_ROWS:-25}" -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
   tmux_ set-option -g window-size manual >/dev/null
   if [ -n "${PANE_LOG:-}" ]; then tmux_ pipe-pane -O -t glix "cat >'$PANE_LOG'" || return 1; fi
-  sleep 0.3
+  await_pane '[^ ]' || return 1  # the shell's prompt
   if [ "$how" = as-job ]; then
     tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter
   else
@@ -102,6 +102,43 @@ wait_for_text() {
   return 1
 }
 
+# await_pane PATTERN [SECONDS]: until the pane shows a match of the extended regular
+# expression PATTERN anywhere, for up to SECONDS (5).
+await_pane() {
+  local i
+  for ((i = 0; i < ${2:-5} * 20; i++)); do
+    pane_text | grep -qE -- "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# await_pane_row ROW PREFIX: until the pane's row ROW starts with PREFIX, for up to 5 seconds.
+await_pane_row() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(pane_row "$1")" == "$2"* ]] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Until the program in the pane has read every byte typed so far (the pane's terminal holds
+# none unread), for up to 5 seconds: the sign that a key has reached the game.
+await_input_read() {
+  python3 - "$(pane_flag '#{pane_tty}')" <<'PY' || return 1
+import array, fcntl, os, sys, termios, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+unread = array.array("i", [0])
+for _ in range(100):
+    fcntl.ioctl(fd, termios.FIONREAD, unread)
+    if unread[0] == 0:
+        sys.exit(0)
+    time.sleep(0.05)
+sys.exit(1)
+PY
+}
+
 expect_text() {
   local row=$1 column=$2 text=$3 seconds=${4:-10}
   wait_for_text "$row" "$column" "$text" "$seconds" ||
@@ -130,7 +167,9 @@ head_cell() {
 # A tmux format of the pane, such as #{alternate_on}.
 pane_flag() { tmux_ display-message -p -t glix "$1"; }
 
-# Checks that the pane has the terminal back as it was before glix started.
+# Checks that the pane has the terminal back as it was before glix started. The settings
+# afterwards are written whole to a file of their own and then renamed, so that a file that
+# is there is complete.
 expect_terminal_restored() {
   local label=$1
   wait_for_file "$WORK/stty.after" || { fail "$label: the shell never got the terminal back"; return; }

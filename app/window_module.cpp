@@ -1,6 +1,7 @@
 // glix-window.so: the game's window on SDL, for glix to load when it first wants a window
 // (app/sdl_modules.h). Everything here but the entry point is the module's own: it is built
 // with its symbols hidden, the static libraries' among them.
+#include "app/picture_on_demand.h"
 #include "app/sdl_modules.h"
 
 #include "platform/picture/game_font.h"
@@ -33,6 +34,7 @@ class Module final : public WindowModule {
     window.fullScreen = options.fullScreen;
     window.characters = characters;
     window.keys = keys;
+    window.writePicture = pictureWriterOnDemand();
     try {
       return std::make_unique<HostWindow>(window, parts);
     } catch (const FontError& error) {

@@ -16,6 +16,7 @@
 #include "console/host_loop/headless_host.h"
 #include "console/machine/console.h"
 #include "full_pipe.h"
+#include "platform/picture/screen_png.h"
 #include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_audio_sink.h"
 #include "platform/sdl/sdl_session.h"
@@ -50,6 +51,9 @@ class WindowHostTest : public ::testing::Test {
     WindowOptions options;
     options.fontPath = font.path();
     options.scale = 1;
+    // As glix's window writes them, by the picture library (there in a module of its own).
+    options.writePicture = [](int fd, const std::string& path, const TextScreen& screen,
+                              const PsfFont& face) { writeScreenPng(fd, path, screen, face); };
     host = std::make_unique<WindowHost>(options, HostParts{clock, sink, stick});
     console = std::make_unique<Console>(*host);
     console->screen().setWidth(40);

@@ -16,7 +16,6 @@
 #include "platform/picture/game_font.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/png_file.h"
-#include "platform/picture/screen_png.h"
 #include "platform/picture/window_layout.h"
 #include "platform/sdl/display_probe.h"
 #include "platform/sdl/end_signals.h"
@@ -130,6 +129,7 @@ bool windowAvailable() {
 WindowHost::WindowHost(const WindowOptions& options, HostParts parts)
     : LoopHost(static_cast<HostBackend&>(*this), parts),
       crtAspect_(options.crtAspect),
+      writePicture_(options.writePicture),
       font_(loadFont(options)),
       picture_(font_),
       keys_(std::make_unique<WindowKeys>(options.keys)) {
@@ -242,6 +242,10 @@ void WindowHost::handle(const SDL_Event& event, std::vector<HostEvent>& events) 
 
 void WindowHost::savePicture() {
   if (screen_ == nullptr) return;
+  if (!writePicture_) {
+    sayWithoutWaiting("glix: this window saves no pictures\n");
+    return;
+  }
   const PictureFolder folder = pictureFolder();
   if (!folder.problem.empty()) sayWithoutWaiting("glix: " + folder.problem + "\n");
   const NewPictureFile file = createPictureFile(folder.path, std::time(nullptr));
@@ -250,7 +254,7 @@ void WindowHost::savePicture() {
     return;
   }
   try {
-    writeScreenPng(file.fd, file.path, *screen_, font_);
+    writePicture_(file.fd, file.path, *screen_, font_);
     sayWithoutWaiting("glix: saved the screen as " + shown(file.path) + "\n");
   } catch (const PictureError& error) {
     // The game goes on without its picture.

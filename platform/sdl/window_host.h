@@ -27,6 +27,11 @@ class FramePresenter;
 class WindowKeys;
 class X11WindowWatch;
 
+// How F12's picture is written: the screen in the font, as a PNG into `fd` (closed there),
+// with `path` naming it in messages; throws PictureError. glix brings libpng for it only then.
+using PictureWriter = std::function<void(int fd, const std::string& path, const TextScreen& screen,
+                                         const PsfFont& font)>;
+
 struct WindowOptions {
   std::string fontPath = defaultFontPath();
   int scale = 0;           // the window's starting scale; 0 picks the largest that fits
@@ -34,7 +39,8 @@ struct WindowOptions {
   bool fullScreen = false;
   // The characters the font must show; one that lacks some gives way to the default font.
   std::span<const std::uint8_t> characters;
-  KeyBindings keys;  // the player's own
+  KeyBindings keys;            // the player's own
+  PictureWriter writePicture;  // none: F12 saves no picture, and says so
 };
 
 // The window could not be opened; the message says why.
@@ -90,6 +96,7 @@ class WindowHost final : private HostBackend, public LoopHost {
   void savePicture();
 
   bool crtAspect_;
+  PictureWriter writePicture_;
   bool fullScreen_ = false;
   PsfFont font_;
   ScreenPicture picture_;

@@ -1,9 +1,9 @@
 # The terminal game loads only what it uses, read from the libraries mapped into the running
 # glix: played by the keyboard with the sound off, nothing of SDL, libcurl or libpng, and none
-# of glix's modules; with the stick, SDL from its first sample; with the sound on, the speaker's module and SDL, but neither the window's
-# module (with libpng) nor the board's (libcurl). A glix with no module beside it or
-# installed still plays, and names the module each thing it could not do needs; one that is
-# no module, or no regular file, is named with why.
+# of glix's modules; with the stick, SDL from its first sample; with the sound on, the
+# speaker's module and SDL, but not the window's module, the board's, libpng or libcurl. A
+# glix with no module beside it or installed still plays, and names the module each thing it
+# could not do needs; one that is no module, or no regular file, is named with why.
 source "$(dirname "$0")/terminal_tmux.bash"
 
 # mapped NAME...: which of the extended regular expressions NAME the running glix has mapped.

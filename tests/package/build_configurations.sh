@@ -22,7 +22,7 @@ installs_whole() {
       share/games/glix/default8x16.psf.gz; do
       [ -f "$prefix/$path" ] || fail "cmake --install of $2 put no $path in place"
     done
-    for path in glix-speaker.so glix-window.so glix-board.so; do
+    for path in glix-speaker.so glix-window.so glix-picture.so glix-board.so; do
       compgen -G "$prefix/lib*/glix/$path" >/dev/null ||
         fail "cmake --install of $2 put no lib/glix/$path in place"
     done

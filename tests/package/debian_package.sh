@@ -112,7 +112,7 @@ done
 # glix's modules in its private folder, and the libraries only they need named by glix itself
 # no more.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for module in glix-speaker.so glix-window.so glix-board.so; do
+for module in glix-speaker.so glix-window.so glix-picture.so glix-board.so; do
   [ -f "$root/usr/lib/$multiarch/glix/$module" ] || fail "the packages install no /usr/lib/$multiarch/glix/$module"
 done
 readelf -d "$root/usr/games/glix" | grep -Ei 'NEEDED.*(sdl|curl|png|x11)' &&

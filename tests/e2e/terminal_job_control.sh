@@ -21,7 +21,7 @@ stty -a > '$WORK/stty.new' && mv '$WORK/stty.new' '$WORK/stty.after'
 SCRIPT
   tmux_ new-session -d -x 80 -y 25 -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile -i" || return 1
   tmux_ set-option -g window-size manual >/dev/null
-  await_shell
+  await_pane '[^ ]' || return 1  # the shell's prompt
   tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter
   wait_for_file "$WORK/pid"
 }

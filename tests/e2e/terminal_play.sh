@@ -75,7 +75,6 @@ tmux_ send-keys -t glix Q
 expect_exit_status 0
 expect_terminal_restored "after Q"
 tmux_ send-keys -t glix "stty -a" Enter
-sleep 0.2
+await_pane "icanon" || fail "stty -a did not run in the pane"
 pane_text | grep -q -- "-icanon\|-echo " && fail "stty -a in the pane shows raw mode"
-pane_text | grep -q "icanon" || fail "stty -a did not run in the pane"
 finish

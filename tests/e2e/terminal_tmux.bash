@@ -42,23 +42,13 @@ SCRIPT
   tmux_ new-session -d -x 80 -y "${PANE_ROWS:-25}" -s glix "env -i PATH=\"$PATH\" HOME=\"$WORK\" TERM=screen LC_ALL=C.UTF-8 bash --norc --noprofile" || return 1
   tmux_ set-option -g window-size manual >/dev/null
   if [ -n "${PANE_LOG:-}" ]; then tmux_ pipe-pane -O -t glix "cat >'$PANE_LOG'" || return 1; fi
-  await_shell
+  await_pane '[^ ]' || return 1  # the shell's prompt
   if [ "$how" = as-job ]; then
     tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; source '$WORK/run.sh'" Enter
   else
     tmux_ send-keys -t glix "ulimit -c 0; PS1='$ '; clear; sh '$WORK/run.sh'" Enter
   fi
   wait_for_file "$WORK/pid"
-}
-
-# Until the pane's shell shows its prompt, for up to 5 seconds.
-await_shell() {
-  local i
-  for i in $(seq 1 100); do
-    [ -n "$(pane_text | tr -d ' \n')" ] && return 0
-    sleep 0.05
-  done
-  return 1
 }
 
 glix_pid() { cat "$WORK/pid"; }
@@ -112,11 +102,12 @@ wait_for_text() {
   return 1
 }
 
-# await_pane TEXT [SECONDS]: until the pane shows TEXT anywhere, for up to SECONDS (5).
+# await_pane PATTERN [SECONDS]: until the pane shows a match of the extended regular
+# expression PATTERN anywhere, for up to SECONDS (5).
 await_pane() {
   local i
   for ((i = 0; i < ${2:-5} * 20; i++)); do
-    pane_text | grep -qF -- "$1" && return 0
+    pane_text | grep -qE -- "$1" && return 0
     sleep 0.05
   done
   return 1

@@ -16,9 +16,9 @@
 // is two modules' alone, which glix loads only once they are first wanted (app/sdl_on_demand.h):
 // glix-speaker.so (app/speaker_module.cpp) for the speaker and the pads, and glix-window.so
 // (app/window_module.cpp) for a window, which alone needs Xlib and the fonts' zlib (and
-// loads libpng for its pictures only when F12 first asks for one, app/picture_module.h). A game in the terminal played by the keyboard with the sound off loads none
-// of them. Across the seam go only these classes, whose calls are all virtual, and the
-// console's own interfaces.
+// loads libpng for its pictures only when F12 first asks for one, app/picture_module.h). A game in
+// the terminal played by the keyboard with the sound off loads none of them. Across the seam go
+// only these classes, whose calls are all virtual, and the console's own interfaces.
 namespace glix::app {
 
 // SDL's speaker and sticks, for as long as the program runs (platform/sdl/sdl_session.h).

@@ -13,8 +13,9 @@ GLIX_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev zlib1g-dev libpng-dev
 # and FFmpeg's programs.
 GLIX_PACKAGE_PACKAGES="dpkg-dev debhelper pkgconf libavutil-dev libgtest-dev ffmpeg file"
 # The browser build: Emscripten, the acorn parser it runs on node, terser and esbuild to
-# shorten the site's scripts and style sheet, and Chromium for its tests.
-GLIX_WEB_PACKAGES="emscripten node-acorn terser esbuild python3 brotli"
+# shorten the site's scripts and style sheet, zopfli and brotli to compress it ahead, and
+# Chromium for its tests.
+GLIX_WEB_PACKAGES="emscripten node-acorn terser esbuild python3 zopfli brotli"
 # Debian's nodejs comes without npm, which is a package of its own; other builds of node bring it.
 GLIX_WEB_TEST_PACKAGES="chromium firefox-esr webkit2gtk-driver xvfb nodejs"
 command -v npm >/dev/null || GLIX_WEB_TEST_PACKAGES="$GLIX_WEB_TEST_PACKAGES npm"

@@ -348,9 +348,9 @@ struct VideoEncoder::Codecs {
       colours[i] = i < kPalette.size() ? toArgb(kPalette[i]) : 0xFF000000u;
   }
 
-  // A frame the encoder holds no more, brought up to date with the rows that changed since it
-  // was drawn last; the first frame, or one the encoder still holds (the GIF encoder keeps the
-  // one before to compare), leaves another to be made, drawn whole.
+  // A frame that neither the encoder nor its thread holds any more, to draw the next picture
+  // into. When each is held (the first frame; frames waiting for the thread; the one before,
+  // which the GIF encoder keeps to compare), another is made, stale in every row.
   FrameSlot& writableSlot() {
     for (FrameSlot& slot : slots) {
       if (av_frame_is_writable(slot.frame) != 0) return slot;

@@ -118,7 +118,20 @@ async function cpuOver(pid, what) {
         await new Promise((resolve) => setTimeout(resolve, 500));
       }
     })();
+    // The game's own wake-ups: its waits, and those of them that only turn the event loop.
+    await page.evaluate(() => {
+      const wait = glixPage.wait;
+      window.gameWaits = {all: 0, turns: 0};
+      glixPage.wait = (ms) => {
+        ++gameWaits.all;
+        if (ms === 0) ++gameWaits.turns;
+        return wait(ms);
+      };
+    });
     await cpuOver(playingPid, 'in play');
+    const waits = await page.evaluate(() => gameWaits);
+    console.log(`  the game's waits in play: ${(waits.all / seconds).toFixed(0)} a second, ${
+        (waits.turns / seconds).toFixed(0)} of them a bare turn of the event loop`);
     await steering;
     await game.close();
     server.stop();

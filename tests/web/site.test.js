@@ -107,6 +107,8 @@ for (const engine of kEngines) {
       if (engine === 'chromium') await game.page.setOfflineMode(true);
       await game.page.reload({waitUntil: 'load'});
       await game.screen(hasText(22, 8, 'Easy (1)'), 5 * kSecond, 'skill prompt offline');
+      // The page by its own name too, kept from the one fetch of ./.
+      assert.equal(await game.page.evaluate(async () => (await fetch('index.html')).ok), true);
       await game.page.keyboard.press('1');
       await game.page.keyboard.press('k');
       await game.screen((s) => /ROOM/.test(s.rows[0]), 10 * kSecond, 'room 1 offline');

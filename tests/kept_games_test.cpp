@@ -20,6 +20,7 @@
 #include "console/recording/recording.h"
 #include "game/flow.h"
 #include "game_fixture.h"
+#include "recorded_run.h"
 #include "runs/run_game.h"
 
 namespace glix::testing {
@@ -104,15 +105,10 @@ PlayedGame playOneGame(const std::string& path, int titleMs) {
   SeekingPlayer host;
   host.typeAt(ms(titleMs), character('1'));
   host.typeAt(ms(titleMs + 400), letter('k'));
-  RecordingWriter writer(
-      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
-      kDefaultWaitCountNs);
-  RunDescription description;
-  description.recorder = &writer;
-  GameRun run(host, description);
-  host.game = &run.game();
-  EXPECT_EQ(run.run().end, RunEnd::quit);
-  const Game& game = run.game();
+  RecordedRun recorded(host, path, 0600);
+  host.game = &recorded.run.game();
+  EXPECT_EQ(recorded.run.run().end, RunEnd::quit);
+  const Game& game = recorded.run.game();
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();

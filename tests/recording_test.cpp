@@ -18,6 +18,7 @@
 
 #include "console/recording/replay.h"
 #include "game_fixture.h"
+#include "recorded_run.h"
 #include "runs/replay_check.h"
 #include "runs/run_game.h"
 #include "temp_recording_file.h"
@@ -426,14 +427,9 @@ GameEnd playRecorded(const std::string& path, bool stick) {
   host.typeAt(ms(16000), kRight);
   host.typeAt(ms(400000), letter('q'));
   host.scripted.script({{35, 10}, {35, 10}, {35, 10}, {90, 50}, {90, 50}, {35, 90}, {35, 50}});
-  RecordingWriter writer(
-      FileDescriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)),
-      kDefaultWaitCountNs);
-  RunDescription description;
-  description.recorder = &writer;
-  GameRun run(host, description);
-  EXPECT_EQ(run.run().end, RunEnd::quit);
-  return endOf(host, run.game());
+  RecordedRun recorded(host, path, 0644);
+  EXPECT_EQ(recorded.run.run().end, RunEnd::quit);
+  return endOf(host, recorded.run.game());
 }
 
 Recording readRecording(const std::string& path) {

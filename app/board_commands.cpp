@@ -1,6 +1,7 @@
 #include "app/board_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,15 +43,37 @@ std::string lengthText(const json& entry) {
   return text;
 }
 
-// A text of the board's answer, as the terminal may show it: no byte of it may be taken for a
-// control sequence, whatever the board sends.
+// Characters a terminal may act on rather than show: the C0 and C1 controls and DEL start
+// sequences (a UTF-8 terminal may take U+009B for CSI), and the bidirectional marks, embeddings,
+// overrides and isolates could show a row's fields in another order.
+bool actsOnTerminal(std::uint32_t code) {
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f) || code == 0x061c || code == 0x200e ||
+         code == 0x200f || (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
+// A text of the board's answer, as the terminal may show it: no character of it may be taken
+// for a control sequence or reorder the line, whatever the board sends; each such is a '?'.
+// The JSON reader has already refused a text that is not UTF-8.
 std::string textOf(const json& entry, const char* field) {
   const auto found = entry.find(field);
-  std::string text = found != entry.end() && found->is_string() ? found->get<std::string>() : "";
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  const std::string text =
+      found != entry.end() && found->is_string() ? found->get<std::string>() : "";
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    std::uint32_t code = length == 1 ? lead : lead & (0x7fU >> length);
+    for (std::size_t i = 1; i < length && at + i < text.size(); ++i) {
+      code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3fU);
+    }
+    if (actsOnTerminal(code)) {
+      shown += '?';
+    } else {
+      shown.append(text, at, length);
+    }
+    at += length;
   }
-  return text;
+  return shown;
 }
 
 // The recording's text: a kept game, or a file.

@@ -54,8 +54,9 @@ kill "$server_pid"; wait "$server_pid"
 out=$("$GLIX" --board "$url" 2>&1) && fail "a board that is gone was listed"
 grep -q "^glix: cannot reach the board at $url" <<<"$out" || fail "a board gone: $out"
 
-# A board that answers with what no board sends: numbers as text, control bytes in a name and
-# in an error. glix prints what it can, with no byte the terminal could take for a sequence.
+# A board that answers with what no board sends: numbers as text, control characters in a name
+# (C0 and C1, and a right-to-left override) and in an error. glix prints what it can, with
+# nothing the terminal could take for a sequence or that would reorder the row.
 cat >"$WORK/hostile.py" <<'PY'
 import http.server, sys
 class Board(http.server.BaseHTTPRequestHandler):
@@ -65,7 +66,7 @@ class Board(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body.encode())
     def do_GET(self):
-        self.answer(200, '{"entries": [{"place": "1", "name": "\\u001b[2JEve", "score": [7],'
+        self.answer(200, '{"entries": [{"place": "1", "name": "\\u001b[2J\\u009b2J\\u202eEve\\u00e9", "score": [7],'
                          ' "room": 1e300, "length": "x", "date": 5}, 7]}')
     def do_POST(self):
         self.answer(422, '{"error": "no\\u001b]0;owned\\u0007"}')
@@ -81,8 +82,10 @@ at_exit "kill $hostile_pid 2>/dev/null"
 for _ in $(seq 100); do [ -s "$WORK/hostile.port" ] && break; sleep 0.05; done
 hostile="http://127.0.0.1:$(cat "$WORK/hostile.port")"
 out=$("$GLIX" --board "$hostile" 2>&1) || fail "a strange board was not listed: $out"
-grep -q $'\e' <<<"$out" && fail "an escape byte reached the terminal: $(cat -v <<<"$out")"
-grep -Eq "^ +0  \?\[2JEve +0  room 0 +0:00" <<<"$out" || fail "the strange row: $(cat -v <<<"$out")"
+grep -q $'\e\|\xc2\x9b\|\xe2\x80\xae' <<<"$out" &&
+  fail "a control character reached the terminal: $(cat -v <<<"$out")"
+grep -Eq $'^ +0  \\?\\[2J\\?2J\\?Eve\xc3\xa9 +0  room 0 +0:00' <<<"$out" ||
+  fail "the strange row: $(cat -v <<<"$out")"
 out=$("$GLIX" --post "$WORK/lost.glixrec" --board "$hostile" --name Cy 2>&1) && fail "a refusal was taken"
 grep -q $'\e\|\a' <<<"$out" && fail "control bytes reached the terminal: $(cat -v <<<"$out")"
 grep -q "^glix: the board refused the game: no?\]0;owned?$" <<<"$out" || fail "the refusal: $(cat -v <<<"$out")"

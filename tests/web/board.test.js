@@ -41,6 +41,9 @@ for (const engine of kEngines) {
       const game = await open(board.url);
       await game.page.waitForSelector('#board-button:not([hidden])', {timeout: 10 * kSecond});
       await game.screen(hasText(22, 8, 'Easy (1)'), 10 * kSecond, 'skill prompt');
+      // Each engine's player takes a time of its own to choose, which decides where the
+      // mushrooms come: two games played alike would be one entry on the board.
+      await new Promise((resolve) => setTimeout(resolve, kEngines.indexOf(engine) * 1500));
       await game.page.keyboard.press('1');
       await game.screen(hasText(13, 10, '(J)oystick'), 5 * kSecond, 'control prompt');
       await game.page.keyboard.press('k');
